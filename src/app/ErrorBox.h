@@ -1,0 +1,35 @@
+// The window's error report and its one confirmation dialog.
+//
+// Every handler that Qt enters runs inside Guarded(): an exception ends the
+// handler and is shown in one modal error box; the program then goes on.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace ErrorBox {
+
+// Shows the boxes. Tests install a recording one so that nothing blocks.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void ShowError(const QString& text) = 0;                      // error icon, OK, "Vardin"
+    virtual void Confirm(const QString& caption, const QString& text) = 0; // question icon, OK
+};
+
+Presenter& Current();
+// Replaces the presenter (nullptr restores the real one); returns the previous one.
+Presenter* Install(Presenter* presenter);
+
+// The message as the box shows it: a full stop added when the last character sorts after '.'.
+QString ErrorText(const std::string& message);
+
+void ShowError(const std::string& message);
+
+// Runs f; an exception is reported after beforeReport (if any) has run. Returns false on error.
+bool Guarded(const std::function<void()>& f, const std::function<void()>& beforeReport = {});
+
+}  // namespace ErrorBox

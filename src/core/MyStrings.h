@@ -1,0 +1,14 @@
+// Engineering text of numbers: a fixed-point number from 1 to below 1000,
+// right-aligned in a field, followed by an SI prefix letter or "e<exponent>".
+#pragma once
+
+#include <string>
+
+namespace MyStrings {
+
+std::string FloatToEng(int decimals, int width, bool prefixes, long double value);
+
+// Same text, appended to out (no allocation when out has room).
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value);
+
+}  // namespace MyStrings

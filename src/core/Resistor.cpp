@@ -1,0 +1,183 @@
+#include "Resistor.h"
+
+#include <cmath>
+
+#include "Extended.h"
+
+namespace Resistor {
+namespace {
+
+using Extended::X;
+
+// Powers of ten. Through 1e27 they are exact (5^27 < 2^64); beyond, each entry
+// is the long double nearest to the power.
+constexpr int kTableMax = 63;
+constexpr long double kPow10[kTableMax + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L, 1e32L,
+    1e33L, 1e34L, 1e35L, 1e36L, 1e37L, 1e38L, 1e39L, 1e40L, 1e41L, 1e42L, 1e43L,
+    1e44L, 1e45L, 1e46L, 1e47L, 1e48L, 1e49L, 1e50L, 1e51L, 1e52L, 1e53L, 1e54L,
+    1e55L, 1e56L, 1e57L, 1e58L, 1e59L, 1e60L, 1e61L, 1e62L, 1e63L,
+};
+
+constexpr long double PowerByMultiplication(int n) {
+    long double p = 1.0L;
+    for (int i = 0; i < n; ++i) p *= 10.0L;
+    return p;
+}
+static_assert(kPow10[27] == PowerByMultiplication(27), "1e27 must be exact");
+
+// x * 10^n, n >= 0, rounded once while n is within the table. Larger n is
+// applied in steps that stay between x and the result, so only a result beyond
+// the long double range overflows (and raises).
+long double TimesPow10(long double x, int n) {
+    X r(x);
+    for (; n > kTableMax; n -= kTableMax) r = r * X(kPow10[kTableMax]);
+    return (r * X(kPow10[n])).v;
+}
+
+// x / 10^n, n >= 0; underflow is quiet.
+long double OverPow10(long double x, int n) {
+    for (; n > kTableMax; n -= kTableMax) x /= kPow10[kTableMax];
+    return x / kPow10[n];
+}
+
+// c * 10^(e-1): a code of decade e in ohms. The code is multiplied by the power
+// (divided by it below 1 ohm) in one rounding, so while the power is exact,
+// |e - 1| <= 27, the result is the decimal value correctly rounded.
+long double CodeValue(int code, int e) {
+    const long double c = static_cast<long double>(code);
+    return e >= 1 ? TimesPow10(c, e - 1) : OverPow10(c, 1 - e);
+}
+
+struct Decade {
+    int e;           // value = m * 10^e
+    long double m;   // 1 <= m < 10, up to the last rounding
+};
+
+long double MantissaIn(long double value, int e) {
+    return e >= 0 ? OverPow10(value, e) : TimesPow10(value, -e);
+}
+
+// Zero, negative, NaN and infinite values fault in the logarithm.
+Decade Split(long double value) {
+    const long double lg = Extended::Log10(X(value)).v;
+    int e = static_cast<int>(std::floor(lg));
+    long double m = MantissaIn(value, e);
+    // The logarithm may land on the wrong side of a decade boundary; the
+    // comparison of the mantissa with 1 and 10 is exact for exact powers.
+    if (m < 1.0L) {
+        --e;
+        m = MantissaIn(value, e);
+    } else if (m >= 10.0L) {
+        ++e;
+        m = MantissaIn(value, e);
+    }
+    return {e, m};
+}
+
+// m * 10 to the nearest integer, halves to even, kept within 10..100.
+int CodeOf(long double m) {
+    const long double x = m * 10.0L;
+    long double c = std::floor(x);
+    const long double frac = x - c;  // exact: x < 2^63
+    if (frac > 0.5L || (frac == 0.5L && std::fmod(c, 2.0L) != 0.0L)) c += 1.0L;
+    if (c < 10.0L) return 10;
+    if (c > 100.0L) return 100;
+    return static_cast<int>(c);
+}
+
+struct Series {
+    const std::uint8_t* codes;
+    const long double* upper;  // inclusive upper mantissa of each member's band
+    int count;
+};
+
+constexpr std::uint8_t kE6[] = {10, 15, 22, 33, 47, 68};
+constexpr long double kE6Upper[] = {1.25L, 1.85L, 2.75L, 4.0L, 5.85L, 8.4L};
+
+constexpr std::uint8_t kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+constexpr long double kE12Upper[] = {1.1L,  1.35L, 1.65L, 2.0L, 2.45L, 3.0L,
+                                     3.6L,  4.3L,  5.15L, 6.2L, 7.5L,  9.1L};
+
+constexpr std::uint8_t kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                                 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+constexpr long double kE24Upper[] = {1.05L, 1.15L, 1.25L, 1.4L,  1.55L, 1.7L,  1.9L,  2.1L,
+                                     2.3L,  2.55L, 2.85L, 3.15L, 3.45L, 3.75L, 4.1L,  4.5L,
+                                     4.9L,  5.35L, 5.9L,  6.5L,  7.2L,  7.85L, 8.65L, 9.55L};
+
+constexpr Series kSeries[] = {
+    {kE6, kE6Upper, 6},
+    {kE12, kE12Upper, 12},
+    {kE24, kE24Upper, 24},
+};
+
+const Series& SeriesOf(std::uint8_t series) { return kSeries[series < 2 ? series : 2]; }
+
+// The member a value counts as when stepping: code c of decade e, c in 10..99.
+// A code of 100 is the first member of the next decade; below 1 ohm a mantissa
+// of 9.5 or more counts as the next power of ten.
+Decade StepStart(long double value, int& c) {
+    Decade d = Split(value);
+    c = (d.e < 0 && d.m >= 9.5L) ? 100 : CodeOf(d.m);
+    if (c == 100) {
+        c = 10;
+        ++d.e;
+    }
+    return d;
+}
+
+}  // namespace
+
+long double RoundToSeries(std::uint8_t series, long double value) {
+    const Series& s = SeriesOf(series);
+    const Decade d = Split(value);
+    int code = 100;
+    for (int i = 0; i < s.count; ++i) {
+        if (d.m <= s.upper[i]) {
+            code = s.codes[i];
+            break;
+        }
+    }
+    return CodeValue(code, d.e);
+}
+
+long double NextHigher(std::uint8_t series, long double value) {
+    const Series& s = SeriesOf(series);
+    int c = 0;
+    const Decade d = StepStart(value, c);
+    int next = 100;
+    for (int i = 0; i < s.count; ++i) {
+        if (s.codes[i] > c) {
+            next = s.codes[i];
+            break;
+        }
+    }
+    const long double r = CodeValue(next, d.e);
+    // Only deep in the denormal range can the rounded result fail to move.
+    return r > value ? r : std::nextafter(value, HUGE_VALL);
+}
+
+long double NextLower(std::uint8_t series, long double value) {
+    const Series& s = SeriesOf(series);
+    int c = 0;
+    Decade d = StepStart(value, c);
+    int prev = 0;
+    for (int i = s.count - 1; i >= 0; --i) {
+        if (s.codes[i] < c) {
+            prev = s.codes[i];
+            break;
+        }
+    }
+    if (prev == 0) {  // before the first member: the last one of the decade below
+        prev = s.codes[s.count - 1];
+        --d.e;
+    }
+    const long double r = CodeValue(prev, d.e);
+    // Keeps the result positive and below the argument where denormals collapse;
+    // only the smallest denormal steps to zero.
+    return (r < value && r > 0.0L) ? r : std::nextafter(value, 0.0L);
+}
+
+}  // namespace Resistor

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "Extended.h"
+
+using Extended::X;
+
+namespace {
+
+std::string FaultOf(void (*f)()) {
+    try {
+        f();
+    } catch (const Extended::Fault& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Extended, FaultsCarryTheirMessages) {
+    EXPECT_EQ(FaultOf([] { (void)(X(1) / X(0)); }), "Floating point division by zero");
+    EXPECT_EQ(FaultOf([] { (void)(X(-1) / X(0)); }), "Floating point division by zero");
+    EXPECT_EQ(FaultOf([] { (void)(X(0) / X(0)); }), "Invalid floating point operation");
+    EXPECT_EQ(FaultOf([] { (void)(X(1e4000L) * X(1e4000L)); }), "Floating point overflow");
+    EXPECT_EQ(FaultOf([] { (void)(X(1e4932L) + X(1e4932L)); }), "Floating point overflow");
+    EXPECT_EQ(FaultOf([] { (void)(X(1e4000L) / X(1e-4000L)); }), "Floating point overflow");
+    EXPECT_EQ(FaultOf([] { (void)Extended::Log10(X(0)); }), "Floating point division by zero");
+    EXPECT_EQ(FaultOf([] { (void)Extended::Log10(X(-1)); }), "Invalid floating point operation");
+}
+
+TEST(Extended, UnderflowAndInexactAreNoFaults) {
+    EXPECT_NO_THROW((void)(X(1e-4000L) * X(1e-4000L)));
+    EXPECT_EQ(Extended::Store(X(1e-50L)), 0.0f);
+    EXPECT_EQ(Extended::Store(X(1) / X(3)), 1.0f / 3.0f);
+}
+
+TEST(Extended, StoreOverflowsBeyondTheFloatRange) {
+    EXPECT_EQ(Extended::Store(X(FLT_MAX)), FLT_MAX);
+    EXPECT_EQ(Extended::Store(X(-FLT_MAX)), -FLT_MAX);
+    // Still rounds to FLT_MAX: just below the midpoint to 2^128.
+    EXPECT_EQ(Extended::Store(X(std::nextafter(0x1.fffffeP127L + 0x1P103L, 0.0L))), FLT_MAX);
+    EXPECT_EQ(FaultOf([] { (void)Extended::Store(X(0x1.fffffeP127L + 0x1P103L)); }), "Floating point overflow");
+    EXPECT_EQ(FaultOf([] { (void)Extended::Store(X(3.5e38L)); }), "Floating point overflow");
+    EXPECT_EQ(FaultOf([] { (void)Extended::Store(X(-1e39L)); }), "Floating point overflow");
+}
+
+}  // namespace
