@@ -53,7 +53,7 @@ long double CodeValue(int code, int e) {
 
 struct Decade {
     int e;           // value = m * 10^e
-    long double m;   // 1 <= m < 10, up to the last rounding
+    long double m;   // 1 <= m < 10, give or take the last rounding
 };
 
 long double MantissaIn(long double value, int e) {
@@ -80,12 +80,13 @@ Decade Split(long double value) {
 // m * 10 to the nearest integer, halves to even, kept within 10..100.
 int CodeOf(long double m) {
     const long double x = m * 10.0L;
-    long double c = std::floor(x);
-    const long double frac = x - c;  // exact: x < 2^63
-    if (frac > 0.5L || (frac == 0.5L && std::fmod(c, 2.0L) != 0.0L)) c += 1.0L;
-    if (c < 10.0L) return 10;
-    if (c > 100.0L) return 100;
-    return static_cast<int>(c);
+    if (!(x >= 10.0L)) return 10;
+    if (!(x <= 100.0L)) return 100;
+    const long double whole = std::floor(x);
+    const long double frac = x - whole;  // exact
+    int c = static_cast<int>(whole);
+    if (frac > 0.5L || (frac == 0.5L && (c & 1) != 0)) ++c;
+    return c;
 }
 
 struct Series {

@@ -8,8 +8,10 @@
 // A value is split into a decade e and a mantissa m = value / 10^e, 1 <= m < 10
 // (exact powers of ten give m = 1 exactly). Its two-digit code is m * 10 rounded
 // to nearest, halves to even; code c of decade e is c * 10^(e-1) ohms, code 100
-// the first member of the next decade. Results are formed from the code and an
-// exact power of ten, so they are the correctly rounded decimal values.
+// the first member of the next decade. A result is formed as c * 10^(e-1), or
+// c / 10^(1-e) below 1 ohm, in one rounding: the correctly rounded decimal value
+// while that power is exact (up to 10^27), a few ulps off beyond; as floats,
+// results equal the decimal values over the whole normal float range.
 //
 // RoundToSeries: the first band of the series whose upper threshold is >= m
 // (a threshold belongs to the lower member; E6 4.7|6.8 at 5.85, E24 6.8|7.5 at
@@ -36,9 +38,9 @@
 //   underflows to 0.
 // - A series index above 2 is taken as E24.
 // - NaN fails with "Invalid floating point operation", infinity with
-//   "Floating point overflow"; so does a finite argument whose result (or the
-//   product c * 10^(e-1)) lies beyond the long double range. Results beyond the
-//   float range are returned; storing them is the caller's overflow.
+//   "Floating point overflow", as does a finite argument whose result lies
+//   beyond the long double range. Results beyond the float range are returned;
+//   storing them is the caller's overflow.
 #pragma once
 
 #include <cstdint>

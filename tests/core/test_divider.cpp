@@ -206,7 +206,9 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
         w.RuMax = w.RlMax = c.max;
         const SearchRun run = RunSearch(w, Variable::Middle);
         EXPECT_EQ(run.fault, "");
-        if (c.min >= 1.0f) EXPECT_EQ(run.pairs, c.perResistor * c.perResistor) << c.min << ".." << c.max;
+        if (c.min >= 1.0f) {
+            EXPECT_EQ(run.pairs, c.perResistor * c.perResistor) << c.min << ".." << c.max;
+        }
         EXPECT_GE(w.Ru, c.max);
     }
 }
