@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -213,7 +214,7 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     const int step = 15;
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        button->setGeometry(8, top + i * step, 55, step);
+        button->setGeometry(4, top + i * step, 60, step);
         group_->addButton(button, i);
         items_.push_back(button);
     }
@@ -274,7 +275,9 @@ void TForm1::CreateControls() {
     setAutoFillBackground(true);
     setPalette(QApplication::palette());  // button face
     move(257, 107);
-    resize(431, 456);
+    // Designed 431 x 456; the resize rule's width already, so that showing needs no resize
+    // before the window manager has framed the window (which would lose the frame-inclusive position).
+    resize(430, 456);
 
     Image1 = Place(new TImage(this), "Image1", 0, 28, 50, 200);
     header = new QLabel(QStringLiteral("uuuu"), this);
@@ -519,6 +522,7 @@ QSize TForm1::FrameExtra() const {
 
 void TForm1::FormResize() {
     const QSize extra = FrameExtra();
+    appliedExtra_ = extra;
     const int clientWidth = 430 - extra.width();
     const int minClientHeight = 400 - extra.height();
     if (isWindow()) {
@@ -544,8 +548,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         ErrorBox::Guarded([this] { Memo1DblClick(); });
         return true;
     }
-    if (watched == this && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
-        FormResize();  // the frame's size is known once the window manager has framed the window
+    if (watched == this && event->type() == QEvent::Move && FrameExtra() != appliedExtra_) {
+        // The frame's size is known once the window manager has framed the window.
+        QTimer::singleShot(0, this, [this] { FormResize(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -204,7 +204,7 @@ private:
     void CheckFromCode(TRadioButton* button, bool checked, void (TForm1::*click)());
     void ApplySizeRule();
     QSize FrameExtra() const;
-    bool resizing_ = false;
+    QSize appliedExtra_;
 };
 
 // The application's one main window, created by the program block.

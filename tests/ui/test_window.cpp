@@ -1,0 +1,421 @@
+// The main window, the AutoFit page and the About page, driven through real widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "Convert.h"
+#include "ErrorBox.h"
+#include "Vardin1.h"
+
+namespace {
+
+class Recorder : public ErrorBox::Presenter {
+public:
+    void ShowError(const QString& text) override { errors << text; }
+    void Confirm(const QString& caption, const QString& text) override { confirms << caption + "|" + text; }
+    QStringList errors;
+    QStringList confirms;
+};
+
+// Receives the URLs handed to the desktop.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    Recorder recorder;
+
+    QStringList MemoLines() const {
+        const QString text = form->Memo1->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    void SetText(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+private slots:
+    void init() {
+        ErrorBox::Install(&recorder);
+        recorder.errors.clear();
+        recorder.confirms.clear();
+        form = std::make_unique<TForm1>();
+        Convert::SetDecimalSeparator('.');
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        ErrorBox::Install(nullptr);
+    }
+
+    void startState() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Vardin  V2.2"));
+        QCOMPARE(form->PageControl1->currentWidget(), form->AutoFit);
+        QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("AutoFit"));
+        QCOMPARE(form->PageControl1->tabText(1), QStringLiteral("Tune"));
+        QCOMPARE(form->PageControl1->tabText(2), QStringLiteral("About"));
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->header->text(), QStringLiteral("click go to calculate the values"));
+        QVERIFY(form->header->width() > 28);  // grew to its caption
+        QCOMPARE(form->ReiheSel->currentText(), QStringLiteral("E24"));
+        QCOMPARE(form->ReiheSel->currentIndex(), 2);
+        QCOMPARE(form->ErrorGroup->ItemIndex(), 3);
+        QVERIFY(form->umvar->isChecked() && !form->uhvar->isChecked() && !form->ulvar->isChecked());
+        QVERIFY(!form->rufix->isChecked() && !form->rlfix->isChecked());
+        QVERIFY(!form->ruedit->isEnabled() && !form->rledit->isEnabled());
+        QVERIFY(form->rumin->isEnabled() && form->rlmax->isEnabled());
+        QCOMPARE(form->uhvar->text(), QStringLiteral("variable"));
+        QCOMPARE(form->rufix->text(), QStringLiteral("fixed"));
+        QCOMPARE(form->rumin->text(), QStringLiteral("1"));
+        QCOMPARE(form->rlmax->text(), QStringLiteral("10e6"));
+        QCOMPARE(form->ruedit->text(), QStringLiteral("1e3"));
+        QCOMPARE(form->ErrorEdit->text(), QStringLiteral("5e-3"));
+        QCOMPARE(form->truedit->text(), QStringLiteral("1000"));
+        QCOMPARE(form->trledit->text(), QStringLiteral("1000"));
+        QCOMPARE(form->tuhedit->text(), QStringLiteral("tuhedit"));
+        QCOMPARE(form->FTHigh->text(), QStringLiteral("FTHigh"));
+        QCOMPARE(form->tuneresult->text(), QStringLiteral("tuneresult"));
+        QVERIFY(form->FTHigh->isReadOnly() && form->tuneresult->isReadOnly());
+        QVERIFY(!form->tuhvar->isChecked() && !form->tumvar->isChecked() && !form->tulvar->isChecked());
+        QCOMPARE(form->FineTune->value(), 10);
+        QCOMPARE(form->FineTune->maximum(), 10);
+
+        const Divider::WorkingValues& w = form->W;
+        QCOMPARE(w.Reihe, std::uint8_t{2});
+        QCOMPARE(w.Tol, 0.01f);
+        QCOMPARE(w.MaxErr, 0.01f);
+        QCOMPARE(w.Uh, 0.0f);
+        QCOMPARE(w.Ru, 0.0f);
+        QCOMPARE(w.ParSel, std::uint8_t{0});
+        QVERIFY(recorder.errors.isEmpty());
+    }
+
+    void controlsAreNamedPlacedAndHinted() {
+        const struct {
+            const char* name;
+            QRect geometry;
+            const char* hint;  // nullptr: no hint
+        } controls[] = {
+            {"Image1", {0, 28, 50, 200}, nullptr},
+            {"PageControl1", {56, 0, 361, 233}, nullptr},
+            {"UHEdit", {0, 1, 49, 21}, "the upper voltage"},
+            {"ruedit", {2, 10, 49, 21}, "fixed resistor"},
+            {"rumax", {192, 16, 49, 21}, "upper boundary for resistor"},
+            {"gobtn", {232, 180, 75, 25}, "calculate the divider"},
+            {"ErrorGroup", {256, 0, 65, 105}, "the acceptable error, either fixed or variable"},
+            {"ReiheSel", {256, 128, 65, 21}, "resistor values as selection"},
+            {"FineTune", {224, 0, 49, 201}, "adjust the parallel resistor"},
+            {"tuneresult", {128, 88, 64, 21}, "the achieved voltage with the parallel one"},
+            {"truedit", {0, 40, 64, 21}, nullptr},
+            {"tuhvar", {64, 0, 57, 17}, nullptr},
+            {"truspin", {64, 40, 20, 25}, nullptr},
+            {"mail", {6, 88, 64, 25}, "call the mail client and setup an mail to mevo"},
+        };
+        for (const auto& c : controls) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(c.name));
+            QVERIFY2(w != nullptr, c.name);
+            QCOMPARE(w->geometry(), c.geometry);
+            QCOMPARE(w->toolTip(), c.hint ? QString::fromUtf8(c.hint) : QString());
+            if (c.hint) QCOMPARE(w->toolTipDuration(), 2500);
+        }
+        QCOMPARE(form->Memo1->toolTip(), QStringLiteral("dclick to  clear"));
+        QCOMPARE(form->header->toolTip(),
+                 QStringLiteral("the column header is dependent on which voltage is choosen variable"));
+        QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        QVERIFY(form->header->font().fixedPitch());
+        QCOMPARE(form->Memo1->font().pointSize(), 8);
+    }
+
+    void goWithDefaultsListsTheKnownLine() {
+        Click(form->gobtn);
+        QVERIFY(recorder.errors.isEmpty());
+        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+        const QStringList lines = MemoLines();
+        QCOMPARE(lines.size(), 37);
+        QVERIFY(lines.contains(QString::fromLatin1(kDefaultLine)));
+        QCOMPARE(form->W.Um, 1.275f);
+        QCOMPARE(form->W.RuMax, 10e6f);
+
+        // A second click lists this search only.
+        Click(form->gobtn);
+        QCOMPARE(MemoLines().size(), 37);
+    }
+
+    void variableVoltageButtons() {
+        const struct {
+            TRadioButton* TForm1::*button;
+            const char* header;
+        } cases[] = {
+            {&TForm1::uhvar, "rlower    rupper  rsumm     error      Utop  Tolerance"},
+            {&TForm1::ulvar, "rlower    rupper  rsumm     error      Ubottom  Tolerance"},
+            {&TForm1::umvar, "rlower    rupper  rsumm     error      Umiddle  Tolerance"},
+        };
+        for (const auto& c : cases) {
+            TRadioButton* button = form.get()->*c.button;
+            Click(button);
+            QVERIFY(button->isChecked());
+            QCOMPARE(int(form->uhvar->isChecked()) + int(form->umvar->isChecked()) + int(form->ulvar->isChecked()), 1);
+            Click(form->gobtn);
+            QCOMPARE(form->header->text(), QString::fromLatin1(c.header));
+        }
+        // Turning a button on reads its voltage.
+        SetText(form->UHEdit, "7.5");
+        Click(form->uhvar);
+        QCOMPARE(form->W.Uh, 7.5f);
+        // Clicking the button that is on keeps it on and reads nothing.
+        SetText(form->UHEdit, "abc");
+        Click(form->uhvar);
+        QVERIFY(form->uhvar->isChecked());
+        QVERIFY(recorder.errors.isEmpty());
+        // A malformed voltage: the others are off already, the button stays on, the value is kept.
+        SetText(form->UMEdit, "x");
+        Click(form->umvar);
+        QCOMPARE(recorder.errors, QStringList{"'x' is not a valid floating point value."});
+        QVERIFY(form->umvar->isChecked() && !form->uhvar->isChecked() && !form->ulvar->isChecked());
+    }
+
+    void voltagesOutOfOrderAsk() {
+        Click(form->gobtn);
+        SetText(form->UMEdit, "6");
+        SetText(form->rlmin, "abc");  // never read
+        Click(form->gobtn);
+        QCOMPARE(recorder.confirms, QStringList{"Confirm|Voltages out of range"});
+        QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+        QCOMPARE(form->W.Um, 6.0f);
+        QCOMPARE(form->W.RlMin, 1.0f);  // from the first search
+
+        // Falling order and all equal pass.
+        SetText(form->UHEdit, "0");
+        SetText(form->UMEdit, "2");
+        SetText(form->ULEdit, "5");
+        SetText(form->rlmin, "1");
+        Click(form->gobtn);
+        QCOMPARE(recorder.confirms.size(), 1);
+    }
+
+    void malformedBoxEndsTheClick() {
+        const struct {
+            QLineEdit* TForm1::*edit;
+            const char* text;
+            const char* message;
+        } cases[] = {
+            {&TForm1::UHEdit, "", "'' is not a valid floating point value."},
+            {&TForm1::rlmin, "1,5", "'1,5' is not a valid floating point value."},
+            {&TForm1::rumax, "1e5000", "'1e5000' is not a valid floating point value."},
+            {&TForm1::rumax, "1e39", "Floating point overflow."},
+        };
+        for (const auto& c : cases) {
+            form = std::make_unique<TForm1>();
+            Convert::SetDecimalSeparator('.');
+            recorder.errors.clear();
+            (form.get()->*c.edit)->setText(QString::fromUtf8(c.text));
+            Click(form->gobtn);
+            QCOMPARE(recorder.errors, QStringList{QString::fromUtf8(c.message)});
+            QCOMPARE(form->header->text(), QStringLiteral("click go to calculate the values"));
+            QVERIFY(form->Memo1->toPlainText().isEmpty());
+        }
+        // Values read before the failing box stay stored.
+        QCOMPARE(form->W.Uh, 5.0f);
+        QCOMPARE(form->W.RlMax, 10e6f);
+        QCOMPARE(form->W.RuMin, 1.0f);
+        QCOMPARE(form->W.RuMax, 0.0f);
+    }
+
+    void faultDuringTheSearchKeepsItsLines() {
+        Click(form->ErrorGroup->Item(0));  // 10 V
+        SetText(form->rumin, "0");
+        Click(form->gobtn);
+        QCOMPARE(recorder.errors, QStringList{"Floating point division by zero."});
+        QCOMPARE(MemoLines().size(), 1);
+        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+    }
+
+    void fixedResistors() {
+        Click(form->rufix);
+        QVERIFY(form->ruedit->isEnabled() && !form->rumin->isEnabled() && !form->rumax->isEnabled());
+        Click(form->rlfix);
+        QVERIFY(form->rledit->isEnabled() && !form->rlmin->isEnabled() && !form->rlmax->isEnabled());
+        form->ruedit->setText(QStringLiteral("4.7e3"));
+        form->rledit->setText(QStringLiteral("1600"));
+        Click(form->gobtn);
+        QCOMPARE(MemoLines(), QStringList{QString::fromLatin1(kDefaultLine)});
+
+        // The bound boxes are still read while disabled.
+        form->rumax->setText(QStringLiteral("?"));
+        Click(form->gobtn);
+        QCOMPARE(recorder.errors, QStringList{"'?' is not a valid floating point value."});
+
+        // Default buttons rewrite the disabled bounds and leave them disabled.
+        form->rumin->setText(QStringLiteral("22"));
+        Click(form->rudefault);
+        QCOMPARE(form->rumin->text(), QStringLiteral("1"));
+        QCOMPARE(form->rumax->text(), QStringLiteral("10e6"));
+        QVERIFY(!form->rumin->isEnabled());
+        form->rlmin->setText(QStringLiteral("22"));
+        Click(form->rldefault);
+        QCOMPARE(form->rlmin->text(), QStringLiteral("1"));
+
+        Click(form->rufix);
+        Click(form->rlfix);
+        QVERIFY(!form->ruedit->isEnabled() && form->rumin->isEnabled() && form->rlmax->isEnabled());
+        QCOMPARE(form->ruedit->text(), QStringLiteral("4.7e3"));
+    }
+
+    void errorGroup() {
+        const float values[] = {10.0f, 1.0f, 0.1f, 0.01f, 0.001f};
+        for (int i = 0; i < 5; ++i) {
+            Click(form->ErrorGroup->Item(i));
+            QCOMPARE(form->ErrorGroup->ItemIndex(), i);
+            QCOMPARE(form->W.MaxErr, values[i]);
+        }
+        Click(form->ErrorGroup->Item(5));
+        QCOMPARE(form->W.MaxErr, 0.005f);
+        SetText(form->ErrorEdit, "2e-3");
+        QCOMPARE(form->W.MaxErr, 0.005f);  // read at the next "go"
+        Click(form->gobtn);
+        QCOMPARE(form->W.MaxErr, 0.002f);
+
+        SetText(form->ErrorEdit, "bad");
+        Click(form->gobtn);
+        Click(form->gobtn);
+        QCOMPARE(recorder.errors.size(), 2);
+        QCOMPARE(recorder.errors[0], QStringLiteral("'bad' is not a valid floating point value."));
+        QCOMPARE(form->W.MaxErr, 0.002f);
+
+        // On another item the text box is not read.
+        Click(form->ErrorGroup->Item(3));
+        Click(form->gobtn);
+        QCOMPARE(recorder.errors.size(), 2);
+        QCOMPARE(MemoLines().size(), 37);
+
+        // No item selected changes nothing.
+        form->ErrorGroup->SetItemIndex(-1);
+        form->ErrorGroupClick();
+        QCOMPARE(form->W.MaxErr, 0.01f);
+    }
+
+    void seriesSelector() {
+        form->ReiheSel->setFocus();
+        QTest::keyClick(form->ReiheSel, Qt::Key_Up);
+        QCOMPARE(form->W.Reihe, std::uint8_t{1});
+        QCOMPARE(form->W.Tol, 0.05f);
+        QTest::keyClick(form->ReiheSel, Qt::Key_Up);
+        QCOMPARE(form->W.Reihe, std::uint8_t{0});
+        QCOMPARE(form->W.Tol, 0.1f);
+        Click(form->ErrorGroup->Item(0));
+        Click(form->gobtn);
+        QCOMPARE(MemoLines().size(), 42 * 42);
+
+        // Typed text leaves no item selected and changes nothing.
+        QTest::keyClicks(form->ReiheSel->lineEdit(), "7");
+        QCOMPARE(form->ReiheSel->currentIndex(), -1);
+        QCOMPARE(form->ReiheSel->currentText(), QStringLiteral("E67"));
+        QCOMPARE(form->W.Reihe, std::uint8_t{0});
+        QCOMPARE(form->W.Tol, 0.1f);
+        QCOMPARE(form->ReiheSel->count(), 3);
+    }
+
+    void commaSeparator() {
+        Convert::SetDecimalSeparator(',');
+        Click(form->gobtn);
+        QCOMPARE(recorder.errors, QStringList{"'5.000' is not a valid floating point value."});
+        form->UHEdit->setText(QStringLiteral("5,000"));
+        form->UMEdit->setText(QStringLiteral("1,275"));
+        form->ULEdit->setText(QStringLiteral("0,000"));
+        Click(form->gobtn);
+        QVERIFY(MemoLines().contains(QStringLiteral("  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m")));
+        Convert::SetDecimalSeparator('.');
+    }
+
+    void resizeRule() {
+        // The rule holds for the outer (frame) size; resize() takes the client size.
+        const QSize extra = form->frameGeometry().size() - form->size();
+        QCOMPARE(form->frameGeometry().width(), 430);
+        const struct {
+            QSize outerRequest;
+            QSize outerResult;
+        } cases[] = {
+            {{600, 300}, {430, 400}},
+            {{300, 399}, {430, 400}},
+            {{430, 400}, {430, 400}},
+            {{500, 650}, {430, 650}},
+        };
+        for (const auto& c : cases) {
+            form->resize(c.outerRequest - extra);
+            QTRY_COMPARE(form->frameGeometry().size(), c.outerResult);
+            QCOMPARE(form->Memo1->geometry().bottom() + 1, form->height() - 5);
+            QCOMPARE(form->Memo1->y(), 256);
+        }
+    }
+
+    void memoDoubleClickEmptiesIt() {
+        Click(form->gobtn);
+        QVERIFY(!form->Memo1->toPlainText().isEmpty());
+        QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        form->PageControl1->setCurrentWidget(form->AboutSheet);
+        Click(form->about);
+        QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+    }
+
+    void aboutStoryAndUrls() {
+        form->Memo1->setPlainText(QStringLiteral("typed"));
+        QTest::mouseClick(form->PageControl1->tabBar(), Qt::LeftButton, {},
+                          form->PageControl1->tabBar()->tabRect(2).center());
+        QCOMPARE(form->PageControl1->currentWidget(), form->AboutSheet);
+        Click(form->about);
+        Click(form->about);
+        const QStringList lines = MemoLines();
+        QCOMPARE(lines.size(), 16);
+        QCOMPARE(lines.count(QString()), 6);
+        QCOMPARE(lines[0], QStringLiteral("Autofit"));
+        QCOMPARE(lines[8], QStringLiteral("Tune"));
+        QCOMPARE(lines[10], QStringLiteral("tune a divider by having a 10% to 1% the current in parallel."));
+        QCOMPARE(lines[13], QString::fromLatin1(TForm1::kHomePage));
+        QCOMPARE(lines[15], QStringLiteral("dclick to clear"));
+
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &sink, "open");
+        Click(form->web);
+        Click(form->mail);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QCOMPARE(sink.urls.size(), 2);
+        QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(TForm1::kHomePage)));
+        QCOMPARE(sink.urls[1].toString(), QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
+        QCOMPARE(MemoLines(), lines);
+        QVERIFY(recorder.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"
