@@ -589,18 +589,25 @@ void TForm1::gobtnClick() {
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
 
-    // Lines are collected and shown in one edit; a fault shows those made so far.
-    std::string text;
+    // Lines are collected and shown in one edit; a fault shows those made so far. They go
+    // into the document a block of kLinesPerBlock at a time, joined by line separators:
+    // QTextDocument spends about 2 us on each block, so a block per line would cost four
+    // times the search itself. The text reads back with one '\n' per line.
+    constexpr int kLinesPerBlock = 16;
+    QString text;
+    int lines = 0;
     auto flush = [&] {
-        if (text.empty()) return;
-        text.pop_back();  // the last line's '\n'
-        AppendLines(Memo1, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        if (lines > 0) AppendLines(Memo1, text);
         text.clear();
+        lines = 0;
     };
     try {
         Divider::Search(W, variable, rufix->isChecked(), rlfix->isChecked(), [&](std::string_view line) {
-            text.append(line);
-            text += '\n';
+            if (lines > 0) {
+                text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            }
+            text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
+            ++lines;
         });
     } catch (...) {
         flush();

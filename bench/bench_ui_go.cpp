@@ -1,0 +1,91 @@
+// The whole "go" click in the real window, offscreen, against the core search and
+// against filling the memo one line at a time.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "Convert.h"
+#include "Divider.h"
+#include "Vardin1.h"
+
+namespace {
+
+std::unique_ptr<TForm1> g_form;
+
+TForm1& Form() {
+    if (!g_form) {
+        g_form = std::make_unique<TForm1>();
+        Convert::SetDecimalSeparator('.');
+        g_form->show();
+        QTest::qWaitForWindowExposed(g_form.get());
+        g_form->ErrorGroup->Item(0)->click();  // 10 V: every pair is listed
+    }
+    return *g_form;
+}
+
+void BM_GoClickAllLines(benchmark::State& state) {
+    TForm1& form = Form();
+    for (auto _ : state) {
+        QTest::mouseClick(form.gobtn, Qt::LeftButton);
+        form.repaint();
+        state.PauseTiming();
+        if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 28223) state.SkipWithError("wrong line count");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CoreSearchAllLines(benchmark::State& state) {
+    std::string text;
+    for (auto _ : state) {
+        Divider::WorkingValues w;
+        w.Uh = 5.0f;
+        w.Um = 1.275f;
+        w.RlMin = w.RuMin = 1.0f;
+        w.RlMax = w.RuMax = 10e6f;
+        w.MaxErr = 10.0f;
+        text.clear();
+        Divider::Search(w, Divider::Variable::Middle, false, false, [&](std::string_view line) {
+            text.append(line);
+            text += '\n';
+        });
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// The naive way: one append per line.
+void BM_AppendLineByLine(benchmark::State& state) {
+    TForm1& form = Form();
+    QTest::mouseClick(form.gobtn, Qt::LeftButton);
+    const QStringList lines = form.Memo1->toPlainText().split(QLatin1Char('\n'));
+    QPlainTextEdit memo;
+    memo.resize(form.Memo1->size());
+    memo.setFont(form.Memo1->font());
+    memo.show();
+    for (auto _ : state) {
+        memo.clear();
+        for (const QString& line : lines) memo.appendPlainText(line);
+        memo.repaint();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GoClickAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CoreSearchAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppendLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_form.reset();
+    return 0;
+}
