@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Divider.h"
+#include "Resistor.h"
 
 namespace {
 
@@ -45,8 +46,31 @@ void BM_SearchAllLines(benchmark::State& state) { RunSearch(state, 10.0f); }
 // The same walk with an error no pair meets: pairs and spreads evaluated, nothing formatted.
 void BM_SearchNoLines(benchmark::State& state) { RunSearch(state, -1.0f); }
 
+// n x n pairs from 1 ohm upward on E24, every line formatted: time per pair should stay flat.
+void BM_SearchScale(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    float max = 1.0f;
+    for (int i = 0; i < n; ++i) max = static_cast<float>(Resistor::NextHigher(2, max));
+    std::string text;
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        auto w = Defaults(1e30f);
+        w.RuMax = w.RlMax = max;
+        text.clear();
+        pairs = Divider::Search(w, Divider::Variable::Middle, false, false, [&](std::string_view line) {
+            text.append(line);
+            text += '\n';
+        });
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["ns_per_pair"] = benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SearchScale)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNoLines)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +59,23 @@ void BM_CoreSearchAllLines(benchmark::State& state) {
     }
 }
 
+// 1 ohm .. 1e30 ohm on E24: 720 x 720 pairs, all listed; the memo scrolls to its end afterwards.
+void BM_GoClickFullRange(benchmark::State& state) {
+    TForm1 form;
+    form.show();
+    QTest::qWaitForWindowExposed(&form);
+    form.ErrorGroup->Item(0)->click();
+    form.rumax->setText(QStringLiteral("1e30"));
+    form.rlmax->setText(QStringLiteral("1e30"));
+    for (auto _ : state) {
+        QTest::mouseClick(form.gobtn, Qt::LeftButton);
+        form.repaint();
+    }
+    if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 720 * 720 - 1) state.SkipWithError("wrong line count");
+    form.Memo1->moveCursor(QTextCursor::End);
+    form.repaint();
+}
+
 // The naive way: one append per line.
 void BM_AppendLineByLine(benchmark::State& state) {
     TForm1& form = Form();
@@ -78,6 +96,7 @@ void BM_AppendLineByLine(benchmark::State& state) {
 
 BENCHMARK(BM_GoClickAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CoreSearchAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GoClickFullRange)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AppendLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {

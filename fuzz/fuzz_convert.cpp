@@ -118,8 +118,9 @@ void CheckText(std::string_view text, char separator) {
         FUZZ_CHECK(accepted && SameValue(v, value), "StrToFloat and TryStrToFloat disagree");
     } catch (const Extended::Fault& e) {
         FUZZ_CHECK(!accepted, "StrToFloat threw on an accepted text");
+        // what() ends at a NUL the text may hold.
         const std::string expected = "'" + std::string(text) + "' is not a valid floating point value";
-        FUZZ_CHECK(e.what() == expected, "message '%s'", e.what());
+        FUZZ_CHECK(std::string(e.what()) == expected.c_str(), "message '%s'", e.what());
     }
 }
 
@@ -164,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 2) {
         const float f = in.F32();
         const long double x = in.F80();
+        Convert::SetDecimalSeparator('.');
         CheckRoundTrips(f, x, '.');
         Convert::SetDecimalSeparator(',');
         CheckRoundTrips(f, x, ',');

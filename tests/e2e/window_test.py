@@ -237,9 +237,10 @@ def screenshot(env, path):
 
 
 def test(vardin, probe, openbox_rc, workdir, procs):
+    """Runs the checks; procs collects the processes started (and the clients' environment)."""
     start = time.monotonic()
     procs["Xvfb"], display = start_xvfb(workdir)
-    env = client_env(display, workdir)
+    env = procs["env"] = client_env(display, workdir)
     log("Xvfb on %s" % display)
 
     with open(os.path.join(workdir, "openbox.log"), "w") as out:
@@ -341,9 +342,8 @@ def main(argv):
     except Failure as failure:
         keep = True
         print("FAIL: %s" % failure)
-        if "Xvfb" in procs:
-            screenshot(client_env(os.environ.get("DISPLAY", ""), workdir) | {"DISPLAY": procs["display"]}
-                       if "display" in procs else {}, os.path.join(workdir, "screen.png"))
+        if "env" in procs:
+            screenshot(procs["env"], os.path.join(workdir, "screen.png"))
         log_path = os.path.join(workdir, "vardin.log")
         if os.path.exists(log_path):
             with open(log_path) as f:

@@ -586,10 +586,10 @@ private slots:
         QTest::addColumn<float>("workingUh");
         // tuhvarClick reads the top voltage before it moves the result box.
         QTest::newRow("top voltage, in the radio handler")
-            << "abc" << "1.275" << "'abc' is not a valid floating point value." << 88 << 0.0f;
+            << "abc" << "1.275" << "'abc' is not a valid floating point value." << 88 << 5.0f;
         // The tap voltage fails in the final reads, after the top voltage.
         QTest::newRow("tap voltage, in the final reads")
-            << "5" << "x" << "'x' is not a valid floating point value." << 0 << 5.0f;
+            << "6" << "x" << "'x' is not a valid floating point value." << 0 << 6.0f;
     }
     void pageSwitchFaults() {
         QFETCH(QString, uh);
@@ -598,7 +598,7 @@ private slots:
         QFETCH(int, resultY);
         QFETCH(float, workingUh);
 
-        ClickRadio(form->uhvar);
+        ClickRadio(form->uhvar);  // reads 5.000 into Uh
         SetText(form->UHEdit, uh);
         SetText(form->UMEdit, um);
         SetText(form->ULEdit, "0.5");

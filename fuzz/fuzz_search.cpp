@@ -1,0 +1,173 @@
+// Divider::Search on small random inputs.
+//
+// Input: branch, fixed flags, series, tolerance, voltages, error and the four bounds and
+// two fixed values. Each minimum is a series value, an arbitrary float, 0 or negative;
+// its maximum lies within a factor 1/1000 .. 60 of it (reversed and equal included), so
+// a walk covers at most about two decades and stays small. Positive minima are normal
+// floats: below FLT_MIN neighbouring series values collapse onto one float, a case
+// tests/core/test_termination.cpp covers.
+// Checked: the search ends (libFuzzer's -timeout); a fault is one of the three
+// arithmetic messages; every line's pair, recomputed from the working values at the
+// moment it is handed over, is within MaxErr and the line is its six numbers; the
+// lines never outnumber the pairs; the pairs stay within what the two walks allow.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Divider.h"
+#include "Extended.h"
+#include "FuzzInput.h"
+#include "MyStrings.h"
+
+namespace {
+
+using Divider::Variable;
+
+float Finite(float f) { return std::isfinite(f) ? f : 1.0f; }
+
+float Voltage(FuzzInput& in) {
+    static const float kCommon[] = {0.0f, 1.275f, 5.0f, -5.0f, 12.0f, 0.001f, 3.3f, 1e-30f};
+    const std::uint8_t pick = in.U8();
+    if (pick < 200) return kCommon[pick % 8];
+    return Finite(in.F32());
+}
+
+float Resistance(FuzzInput& in) {
+    static const int kCodes[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                                 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+    const std::uint8_t pick = in.U8();
+    float r;
+    if (pick < 160) {
+        const int code = kCodes[in.U8() % 24];
+        const int exp = static_cast<int>(in.U8() % 76) - 38;
+        r = std::strtof((std::to_string(code) + "e" + std::to_string(exp)).c_str(), nullptr);
+    } else if (pick < 240) {
+        r = Finite(in.F32());
+    } else if (pick < 248) {
+        r = 0.0f;
+    } else {
+        r = -1000.0f;
+    }
+    if (r > 0.0f && r < FLT_MIN) r = FLT_MIN;
+    if (std::isinf(r)) r = FLT_MAX;
+    return r;
+}
+
+float MaxOf(FuzzInput& in, float min) {
+    const std::uint8_t pick = in.U8();
+    if (pick == 0) return min;
+    // 10^(-3 .. 1.78): 1/1000 .. 60 times the minimum
+    const double factor = std::pow(10.0, -3.0 + 4.78 * (pick / 255.0));
+    const double max = static_cast<double>(min) * factor;
+    return std::fabs(max) > FLT_MAX ? (max < 0 ? -FLT_MAX : FLT_MAX) : static_cast<float>(max);
+}
+
+// Steps a walk from min to max can take: the series values in between, 24 a decade at
+// most, plus the minimum and the step that passes the maximum.
+double WalkBound(float min, float max) {
+    if (!(min > 0.0f) || !(max > min)) return 2;
+    return 24.0 * (std::log10(static_cast<double>(max) / min) + 1.0) + 3.0;
+}
+
+struct Recomputed {
+    float u, target, a, b;
+};
+
+Recomputed Recompute(const Divider::WorkingValues& w, Variable v) {
+    const long double uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl;
+    const long double up = 1.0L + w.Tol, down = 1.0L - w.Tol;
+    long double u = 0, a = 0, b = 0;
+    float target = 0;
+    switch (v) {
+        case Variable::Middle:
+            u = ul + ((uh - ul) / (ru + rl)) * rl;
+            a = ul + ((uh - ul) / (up * ru + down * rl)) * rl * down;
+            b = ul + ((uh - ul) / (down * ru + up * rl)) * rl * up;
+            target = w.Um;
+            break;
+        case Variable::Top:
+            u = ((um - ul) * ru) / rl + um;
+            a = (up * ru * (um - ul)) / (down * rl) + um;
+            b = (down * ru * (um - ul)) / (up * rl) + um;
+            target = w.Uh;
+            break;
+        case Variable::Bottom:
+            u = um - ((uh - um) * rl) / ru;
+            a = um - (up * rl * (uh - um)) / (down * ru);
+            b = um - (down * rl * (uh - um)) / (up * ru);
+            target = w.Ul;
+            break;
+    }
+    return {static_cast<float>(u), target, static_cast<float>(a), static_cast<float>(b)};
+}
+
+std::string Eng(int decimals, int width, long double v) { return MyStrings::FloatToEng(decimals, width, true, v); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput in(data, size);
+    const std::uint8_t flags = in.U8();
+    const Variable variable = static_cast<Variable>(flags % 3);
+    const bool ruFixed = flags & 0x10;
+    const bool rlFixed = flags & 0x20;
+
+    Divider::WorkingValues w;
+    w.Reihe = static_cast<std::uint8_t>(in.U8() % 3);
+    static const float kTol[] = {0.1f, 0.05f, 0.01f};
+    const std::uint8_t tolPick = in.U8();
+    w.Tol = tolPick < 240 ? kTol[tolPick % 3] : Finite(in.F32());
+    w.Uh = Voltage(in);
+    w.Um = Voltage(in);
+    w.Ul = Voltage(in);
+    static const float kErr[] = {10.0f, 1.0f, 0.1f, 0.01f, 0.001f, 1e30f};
+    const std::uint8_t errPick = in.U8();
+    w.MaxErr = errPick < 240 ? kErr[errPick % 6] : Finite(in.F32());
+    w.RlMin = Resistance(in);
+    w.RlMax = MaxOf(in, w.RlMin);
+    w.RuMin = Resistance(in);
+    w.RuMax = MaxOf(in, w.RuMin);
+    if (ruFixed) w.Ru = Resistance(in);
+    if (rlFixed) w.Rl = Resistance(in);
+    const Divider::WorkingValues start = w;
+
+    std::size_t lines = 0;
+    const auto sink = [&](std::string_view line) {
+        ++lines;
+        const Recomputed r = Recompute(w, variable);
+        const float deviation = static_cast<float>(static_cast<long double>(r.u) - r.target);
+        FUZZ_CHECK(std::fabs(deviation) <= w.MaxErr, "deviation %g over %g (Ru %g Rl %g)",
+                   static_cast<double>(deviation), static_cast<double>(w.MaxErr),
+                   static_cast<double>(w.Ru), static_cast<double>(w.Rl));
+        FUZZ_CHECK(w.UTolA == r.a && w.UTolB == r.b, "tolerance extremes");
+        const float spread = static_cast<float>(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA));
+        FUZZ_CHECK(w.TolSpread == spread, "spread");
+        const std::string expected = Eng(2, 7, w.Rl) + " " + Eng(2, 7, w.Ru) + " " +
+                                     Eng(3, 8, static_cast<long double>(w.Rl) + w.Ru) + "  " +
+                                     Eng(2, 9, deviation) + " " + Eng(3, 8, r.u) + "  " +
+                                     Eng(2, 7, w.TolSpread);
+        FUZZ_CHECK(line == expected, "line '%.*s', expected '%s'", int(line.size()), line.data(),
+                   expected.c_str());
+        if (ruFixed) FUZZ_CHECK(w.Ru == start.Ru, "fixed Ru moved");
+        if (rlFixed) FUZZ_CHECK(w.Rl == start.Rl, "fixed Rl moved");
+    };
+
+    std::size_t pairs = 0;
+    try {
+        pairs = Divider::Search(w, variable, ruFixed, rlFixed, sink);
+    } catch (const Extended::Fault& e) {
+        const std::string m = e.what();
+        FUZZ_CHECK(m == Extended::kDivisionByZero || m == Extended::kInvalidOperation ||
+                       m == Extended::kOverflow,
+                   "fault '%s'", e.what());
+        return 0;
+    }
+    FUZZ_CHECK(lines <= pairs, "%zu lines for %zu pairs", lines, pairs);
+    const double ruSteps = ruFixed ? 1 : WalkBound(start.RuMin, start.RuMax);
+    const double rlSteps = rlFixed ? 1 : WalkBound(start.RlMin, start.RlMax) + 1;
+    FUZZ_CHECK(static_cast<double>(pairs) <= ruSteps * rlSteps, "%zu pairs", pairs);
+    if (ruFixed && rlFixed) FUZZ_CHECK(pairs == 1, "%zu pairs with both fixed", pairs);
+    return 0;
+}

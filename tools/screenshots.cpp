@@ -1,0 +1,73 @@
+// Makes the README's screenshots from the real window, one per page, worked as a user would:
+//   AutoFit  after a click on "go" with the defaults,
+//   Tune     after a click on the lower resistor of the schematic and one step of the track bar,
+//   About    after a click on "about".
+// usage: vardin_screenshots [DIR]   (default: docs), best run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdio>
+
+#include "Vardin1.h"
+
+namespace {
+
+bool Save(TForm1& form, const QDir& dir, const char* page) {
+    QApplication::processEvents();
+    const QString path = dir.filePath(QStringLiteral("screenshot-%1.png").arg(QLatin1String(page)));
+    if (!form.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void ClickTab(TForm1& form, int index) {
+    QTabBar* bar = form.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+
+    QTest::mouseClick(form.gobtn, Qt::LeftButton);
+    if (form.Memo1->toPlainText().isEmpty()) {
+        std::fprintf(stderr, "go listed nothing\n");
+        return 1;
+    }
+    if (!Save(form, dir, "autofit")) return 1;
+
+    ClickTab(form, 1);
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(25, 150));
+    form.FineTune->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (form.PageControl1->currentWidget() != form.Tune || form.W.ParSel != 1) {
+        std::fprintf(stderr, "the lower resistor is not selected on the Tune page\n");
+        return 1;
+    }
+    if (!Save(form, dir, "tune")) return 1;
+
+    ClickTab(form, 2);
+    QTest::mouseClick(form.about, Qt::LeftButton);
+    if (form.PageControl1->currentWidget() != form.AboutSheet || form.Memo1->toPlainText().isEmpty()) {
+        std::fprintf(stderr, "the about story is not shown\n");
+        return 1;
+    }
+    return Save(form, dir, "about") ? 0 : 1;
+}
