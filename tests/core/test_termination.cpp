@@ -1,0 +1,207 @@
+// Divider::Search ends under any bounds, with as many pairs as its walks imply.
+//
+// Every run lists every pair (MaxErr is the float maximum) and its sink stops the search
+// with an exception once the lines pass a cap no case needs, so a walk that never ends
+// fails its case instead of hanging the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Divider.h"
+#include "Extended.h"
+
+namespace {
+
+using Divider::Variable;
+
+constexpr std::size_t kCap = 100000;
+
+struct Stop {};
+
+struct Outcome {
+    std::size_t pairs = 0;  // as returned; 0 after a fault
+    std::size_t lines = 0;
+    std::string fault;
+    bool stopped = false;   // the cap was reached: the walk did not end
+};
+
+Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed) {
+    w.MaxErr = FLT_MAX;
+    Outcome o;
+    try {
+        o.pairs = Divider::Search(w, v, ruFixed, rlFixed, [&](std::string_view) {
+            if (++o.lines > kCap) throw Stop{};
+        });
+    } catch (const Extended::Fault& e) {
+        o.fault = e.what();
+    } catch (const Stop&) {
+        o.stopped = true;
+    }
+    return o;
+}
+
+const std::vector<int>& Codes(std::uint8_t series) {
+    static const std::vector<int> e6 = {10, 15, 22, 33, 47, 68};
+    static const std::vector<int> e12 = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+    static const std::vector<int> e24 = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                                         33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+    return series == 0 ? e6 : series == 1 ? e12 : e24;
+}
+
+// The series values that are finite floats, ascending: the float of "<code>e<exp>".
+std::vector<float> Members(std::uint8_t series) {
+    std::vector<float> out;
+    for (int exp = -46; exp <= 38; ++exp) {
+        for (int code : Codes(series)) {
+            const std::string text = std::to_string(code) + "e" + std::to_string(exp);
+            const float f = std::strtof(text.c_str(), nullptr);
+            if (f > 0.0f && std::isfinite(f)) out.push_back(f);
+        }
+    }
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+struct Range {
+    std::size_t lo, hi;
+};
+
+// Values a walk from min evaluates before it passes max (reaches it, unless inclusive):
+// the minimum and the members after it. A minimum off the series may count as the member
+// just above it, which the first step then skips.
+Range WalkLength(std::uint8_t series, float min, float max, bool inclusive) {
+    if (!(max > min)) return {1, 1};
+    const std::vector<float> m = Members(series);
+    const auto first = std::upper_bound(m.begin(), m.end(), min);
+    const auto last = inclusive ? std::upper_bound(m.begin(), m.end(), max)
+                                : std::lower_bound(m.begin(), m.end(), max);
+    const auto between = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, last - first));
+    const bool member = std::binary_search(m.begin(), m.end(), min);
+    return {member ? between + 1 : between, between + 1};
+}
+
+// Members from min up to the float maximum: what a walk evaluates before storing the
+// step beyond the float range overflows.
+std::size_t MembersUpToOverflow(std::uint8_t series, float min) {
+    const std::vector<float> m = Members(series);
+    return static_cast<std::size_t>(m.end() - std::lower_bound(m.begin(), m.end(), min));
+}
+
+Divider::WorkingValues Values(std::uint8_t series, float min, float max) {
+    Divider::WorkingValues w;
+    w.Uh = 5.0f;
+    w.Um = 1.275f;
+    w.Ul = 0.0f;
+    w.Reihe = series;
+    w.RuMin = w.RlMin = min;
+    w.RuMax = w.RlMax = max;
+    w.Ru = w.Rl = std::fabs(min);  // the fixed partner, of the walk's magnitude
+    return w;
+}
+
+const char* Name(Variable v) {
+    return v == Variable::Middle ? "middle" : v == Variable::Top ? "top" : "bottom";
+}
+
+struct Bounds {
+    float min, max;
+    bool overflows;  // the walk runs into the float maximum
+};
+
+const Bounds kBounds[] = {
+    {1.0f, 10e6f, false},        // the defaults
+    {5.0f, 10.0f, false},        // minimum off the series
+    {1195.0f, 2000.0f, false},   // minimum counting as the member above it
+    {1.0f, 5000.0f, false},      // maximum off the series
+    {4700.0f, 4700.0f, false},   // equal
+    {1e4f, 10.0f, false},        // reversed
+    {1000.0f, 0.0f, false},      // maximum zero
+    {1000.0f, -5.0f, false},     // maximum negative
+    {1e-3f, 1.0f, false},        // below 1 ohm
+    {0.97f, 3.0f, false},        // counts as 1 ohm
+    {1e-30f, 1e-28f, false},
+    {1e-40f, 1e-38f, false},     // float denormals, still apart
+    {1e37f, 3.3e38f, false},     // up to the last member below the float maximum
+    {1e37f, FLT_MAX, true},      // the step beyond 3.3e38 overflows on storing
+    {3.3e38f, FLT_MAX, true},
+    {FLT_MAX, FLT_MAX, true},
+    {1.0f, FLT_MAX, true},       // every decade of the float range
+};
+
+TEST(SearchTermination, WalksEndWithTheirImpliedPairCounts) {
+    for (std::uint8_t series : {0, 1, 2}) {
+        for (const Bounds& b : kBounds) {
+            for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+                SCOPED_TRACE(testing::Message() << "E" << (6 << series) << " " << b.min << " .. " << b.max
+                                                << " " << Name(v));
+                const Divider::WorkingValues w = Values(series, b.min, b.max);
+                const Outcome upper = Walk(w, v, false, true);
+                const Outcome lower = Walk(w, v, true, false);
+                const Outcome both = Walk(w, v, false, false);
+                const Outcome fixed = Walk(w, v, true, true);
+                ASSERT_FALSE(upper.stopped || lower.stopped || both.stopped);
+                EXPECT_EQ(fixed.fault, "");
+                EXPECT_EQ(fixed.pairs, 1u);
+
+                if (b.overflows) {
+                    const std::size_t n = MembersUpToOverflow(series, b.min);
+                    for (const Outcome* o : {&upper, &lower, &both}) {
+                        EXPECT_EQ(o->fault, "Floating point overflow");
+                        EXPECT_EQ(o->lines, std::max<std::size_t>(n, 1));
+                    }
+                    continue;
+                }
+                const Range ru = WalkLength(series, b.min, b.max, false);
+                const Range rl = WalkLength(series, b.min, b.max, v == Variable::Bottom);
+                for (const Outcome* o : {&upper, &lower, &both}) {
+                    EXPECT_EQ(o->fault, "");
+                    EXPECT_EQ(o->lines, o->pairs);
+                }
+                EXPECT_GE(upper.pairs, ru.lo);
+                EXPECT_LE(upper.pairs, ru.hi);
+                EXPECT_GE(lower.pairs, rl.lo);
+                EXPECT_LE(lower.pairs, rl.hi);
+                EXPECT_EQ(both.pairs, upper.pairs * lower.pairs);
+            }
+        }
+    }
+}
+
+// Minima among the float denormals, where the stored step beyond a value can round back
+// onto it (1e-45 is the smallest float; E24 stalls up to 5.04e-44). The walk must still end,
+// within the members of its two decades and one step per float it crosses.
+TEST(SearchTermination, DenormalMinimaEnd) {
+    const struct {
+        std::uint8_t series;
+        float min, max;
+    } cases[] = {
+        {0, 1e-45f, 1e-43f}, {1, 3e-45f, 1e-43f}, {2, 1e-45f, 1e-43f},
+        {2, 3e-44f, 1e-42f}, {2, 5.1e-44f, 6e-44f},
+    };
+    for (const auto& c : cases) {
+        for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+            SCOPED_TRACE(testing::Message() << "E" << (6 << c.series) << " " << c.min << " .. " << c.max
+                                            << " " << Name(v));
+            const Divider::WorkingValues w = Values(c.series, c.min, c.max);
+            const double ulp = std::numeric_limits<float>::denorm_min();
+            const auto floats = static_cast<std::size_t>((double(c.max) - c.min) / ulp) + 1;
+            for (const auto& [ruFixed, rlFixed] : {std::pair{false, true}, std::pair{true, false}}) {
+                const Outcome o = Walk(w, v, ruFixed, rlFixed);
+                ASSERT_FALSE(o.stopped) << "the walk from " << c.min << " does not end";
+                EXPECT_EQ(o.fault, "");
+                EXPECT_LE(o.pairs, 3 * 24 + floats);
+            }
+        }
+    }
+}
+
+}  // namespace
