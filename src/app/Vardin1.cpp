@@ -409,6 +409,16 @@ void TForm1::CreateControls() {
     trlspin = Place(new TSpinButton(p), "trlspin", 64, 136, 20, 25);
     truspin->setAccessibleName(QStringLiteral("upper resistor up/down"));
     trlspin->setAccessibleName(QStringLiteral("lower resistor up/down"));
+    // Names for the controls that have neither a hint nor a telling caption.
+    truedit->setAccessibleName(QStringLiteral("upper resistor"));
+    trledit->setAccessibleName(QStringLiteral("lower resistor"));
+    tuhedit->setAccessibleName(QStringLiteral("top voltage"));
+    tumedit->setAccessibleName(QStringLiteral("tap voltage"));
+    tuledit->setAccessibleName(QStringLiteral("bottom voltage"));
+    tuhvar->setAccessibleName(QStringLiteral("top voltage is the result"));
+    tumvar->setAccessibleName(QStringLiteral("tap voltage is the result"));
+    tulvar->setAccessibleName(QStringLiteral("bottom voltage is the result"));
+    Image1->setAccessibleName(QString::fromLatin1(kImageHint));
 
     // About page.
     p = AboutSheet;

@@ -1,4 +1,5 @@
 // The main window, the AutoFit page and the About page, driven through real widgets.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 
 #include "Convert.h"
 #include "ErrorBox.h"
+#include "SpinButton.h"
 #include "Vardin1.h"
 
 namespace {
@@ -149,6 +151,37 @@ private slots:
         QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
         QVERIFY(form->header->font().fixedPitch());
         QCOMPARE(form->Memo1->font().pointSize(), 8);
+    }
+
+    void accessibleNamesAndTabOrder() {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w) ||
+                                 qobject_cast<QPlainTextEdit*>(w) || w->inherits("TSpinButton") ||
+                                 w->inherits("TImage");
+            if (!control || w->parentWidget() == form->ReiheSel) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+        }
+        const auto order = [&](const QList<QWidget*>& expected) {
+            QList<QWidget*> seen;
+            QWidget* w = expected.first();
+            for (int i = 0; i < 500 && seen.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
+                if (expected.contains(w) && !seen.contains(w)) seen << w;
+            }
+            QCOMPARE(seen, expected);
+        };
+        order({form->UHEdit, form->uhvar, form->ruedit, form->rufix, form->rudefault, form->rumin, form->rumax,
+               form->UMEdit, form->umvar, form->rledit, form->rlfix, form->rldefault, form->rlmin, form->rlmax,
+               form->ULEdit, form->ulvar, form->gobtn, form->ErrorGroup->Item(0), form->ErrorEdit, form->ReiheSel});
+        order({form->FTHigh, form->FineTune, form->FTLow, form->FineTuneRes, form->trledit, form->truedit,
+               form->tuhedit, form->tuledit, form->tumedit, form->tuhvar, form->tumvar, form->tulvar,
+               form->tuneresult});
+        order({form->about, form->web, form->mail});
+        order({form->Memo1, form->PageControl1});
+        QCOMPARE(form->truspin->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->Image1->focusPolicy(), Qt::NoFocus);
     }
 
     void goWithDefaultsListsTheKnownLine() {
