@@ -39,6 +39,7 @@ const char* const TForm1::kMailAddress = "vardin@example.org";
 namespace {
 
 constexpr int kHintShownMs = 2500;
+constexpr int kDesignedHeight = 456;
 const char* const kImageHint = "Select which resistor to parallel";
 
 // Tool tips wake up after 500 ms.
@@ -210,11 +211,11 @@ void TRadioButton::nextCheckState() {
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
     group_->setExclusive(true);
-    const int top = 14;
-    const int step = 15;
+    const int top = 15;
+    const int step = 14;
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        button->setGeometry(4, top + i * step, 60, step);
+        button->setGeometry(5, top + i * step, 59, step);
         group_->addButton(button, i);
         items_.push_back(button);
     }
@@ -277,7 +278,7 @@ void TForm1::CreateControls() {
     move(257, 107);
     // Designed 431 x 456; the resize rule's width already, so that showing needs no resize
     // before the window manager has framed the window (which would lose the frame-inclusive position).
-    resize(430, 456);
+    resize(430, kDesignedHeight);
 
     Image1 = Place(new TImage(this), "Image1", 0, 28, 50, 200);
     header = new QLabel(QStringLiteral("uuuu"), this);
@@ -542,7 +543,12 @@ void TForm1::FormResize() {
             setMinimumSize(clientWidth, minClientHeight);
             setMaximumWidth(clientWidth);
         }
-        const int clientHeight = std::max(height(), minClientHeight);
+        int clientHeight = std::max(height(), minClientHeight);
+        if (!framed_ && !extra.isNull()) {
+            // First sight of the frame: the designed outer height of 456 includes it.
+            framed_ = true;
+            if (height() == kDesignedHeight) clientHeight = std::max(kDesignedHeight - extra.height(), minClientHeight);
+        }
         if (width() != clientWidth || height() != clientHeight) resize(clientWidth, clientHeight);
     }
     Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);

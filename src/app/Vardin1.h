@@ -205,6 +205,7 @@ private:
     void ApplySizeRule();
     QSize FrameExtra() const;
     QSize appliedExtra_;
+    bool framed_ = false;
 };
 
 // The application's one main window, created by the program block.
