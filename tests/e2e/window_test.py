@@ -164,8 +164,11 @@ def frame_of(window, env):
     current = window
     for _ in range(10):
         tree = xwininfo(current, env, "-tree")
-        root = re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1)
-        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1)
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+        if not root or not parent:
+            raise Failure("no root or parent in xwininfo output:\n" + tree)
+        root, parent = root.group(1), parent.group(1)
         if parent == root:
             return None if current == window else current
         current = parent
@@ -181,8 +184,10 @@ def frame_extents(window, env):
 def find_window(env):
     """The program's viewable top-level window with the exact title, once the manager has framed it."""
     out = run(["xdotool", "search", "--name", "^%s$" % re.escape(TITLE)], env, check=False)
+    # A window may vanish between the search and the queries: such a one just does not count.
     viewable = [w for w in out.split()
-                if "IsViewable" in xwininfo(w, env) and TITLE in run(["xprop", "-id", w, "WM_NAME"], env)]
+                if "IsViewable" in run(["xwininfo", "-id", w], env, check=False)
+                and TITLE in run(["xprop", "-id", w, "WM_NAME"], env, check=False)]
     if len(viewable) > 1:
         raise Failure("more than one window titled %r: %s" % (TITLE, viewable))
     if viewable and frame_of(viewable[0], env) and frame_extents(viewable[0], env):
@@ -190,7 +195,7 @@ def find_window(env):
     return None
 
 
-def settled(measure, env, timeout=5.0, changed_from=None):
+def settled(measure, timeout=5.0, changed_from=None):
     """Waits until measure() gives the same value twice 0.3 s apart (and differs from changed_from)."""
     last = [None]
 
@@ -216,8 +221,12 @@ def probe_places(probe, env):
 
 
 def clipboard(env):
-    out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, timeout=5,
-                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    """The CLIPBOARD selection's text; '' while nobody owns it (or the owner does not answer in time)."""
+    try:
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, timeout=5,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return ""
     return out.stdout.decode("utf-8", "replace") if out.returncode == 0 else ""
 
 
@@ -230,8 +239,11 @@ def check(condition, message):
 def screenshot(env, path):
     """Saves the screen for a failure report, where ImageMagick's import is at hand."""
     if shutil.which("import"):
-        subprocess.run(["import", "-window", "root", path], env=env, timeout=10,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run(["import", "-window", "root", path], env=env, timeout=10,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            return
         if os.path.exists(path):
             log("screen saved in " + path)
 
@@ -261,8 +273,11 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     log("window %s in frame %s" % (window, frame))
 
     # Position: Qt places the outer window (frame included) at the designed point, so openbox's frame
-    # window sits at 257,107 and the client inside it at 257 + left, 107 + top frame extent.
-    fx, fy, fw, fh = settled(lambda: geometry(frame, env), env)
+    # window sits at 257,107 and the client inside it at 257 + left, 107 + top frame extent. Both are
+    # read with xwininfo (absolute position of the frame window, and of the client window), the extents
+    # from _NET_FRAME_EXTENTS. (xdotool getwindowgeometry is not used: for a reparented client it
+    # adds the frame offset twice.)
+    fx, fy, fw, fh = settled(lambda: geometry(frame, env))
     left, right, top, bottom = frame_extents(window, env)
     cx, cy, cw, ch = geometry(window, env)
     log("frame %d,%d %dx%d; extents left %d right %d top %d bottom %d; client %d,%d %dx%d"
@@ -275,7 +290,7 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     # Resize attempt: ask for a 600 x 300 client; the program keeps the outer width at 430 and raises
     # the outer height to 400.
     run(["xdotool", "windowsize", window, "600", "300"], env)
-    fx, fy, fw, fh = settled(lambda: geometry(frame, env), env, changed_from=(fx, fy, fw, fh))
+    fx, fy, fw, fh = settled(lambda: geometry(frame, env), changed_from=(fx, fy, fw, fh))
     log("after windowsize 600 300: frame %d,%d %dx%d" % (fx, fy, fw, fh))
     check(fw == OUTER_WIDTH, "outer width %d after the resize attempt (expected %d)" % (fw, OUTER_WIDTH))
     expected_height = max(MIN_OUTER_HEIGHT, 300 + top + bottom)
