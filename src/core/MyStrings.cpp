@@ -1,5 +1,6 @@
 #include "MyStrings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -136,7 +137,7 @@ struct Tables {
     Suffix suffix[2][kGroups];      // [prefixes][index]
     // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
     // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
-    signed char boundary[kEMax - kEMin + 1];
+    std::int8_t boundary[kEMax - kEMin + 1];
 
     Tables() {
         for (int i = 0; i < kGroups; ++i) {
@@ -153,7 +154,7 @@ struct Tables {
             const long double low = std::ldexp(1.0L, e);
             int i = 0;
             while (scale[i] < low) ++i;  // kGMax is above 2^(kEMax + 1)
-            boundary[e - kEMin] = static_cast<signed char>(i);
+            boundary[e - kEMin] = static_cast<std::int8_t>(i);
         }
     }
 };
@@ -187,7 +188,7 @@ int GroupFromLog(long double magnitude) {
 }
 
 // Appends sign, fill and body (which already holds the suffix).
-void Emit(std::string& out, bool negative, int width, char* bufferStart, char* body, char* end) {
+void Emit(std::string& out, bool negative, int width, const char* bufferStart, char* body, const char* end) {
     const int bodyLen = static_cast<int>(end - body);
     const int fill = width > bodyLen ? width - bodyLen : 0;
     if (fill + 1 <= body - bufferStart) {
@@ -227,7 +228,7 @@ void AppendNonFinite(std::string& out, int width, long double value) {
     char buffer[8];
     char* end = buffer + sizeof buffer;
     char* body = end - 3;
-    std::memcpy(body, std::isnan(value) ? "NAN" : "INF", 3);
+    std::copy_n(std::isnan(value) ? "NAN" : "INF", 3, body);
     Emit(out, !std::isnan(value) && value < 0, width, buffer, body, end);
 }
 
