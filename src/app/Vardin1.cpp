@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "Convert.h"
 #include "ErrorBox.h"
@@ -108,6 +109,43 @@ QLineEdit* MakeReadOnly(QWidget* parent, const char* name, int left, int top, in
     auto* edit = MakeEdit(parent, name, left, top, width, height, text);
     edit->setReadOnly(true);
     return edit;
+}
+
+// A voltage row: the box, its "variable" button and the unit label, on a panel of their own.
+std::tuple<QFrame*, QLineEdit*, TRadioButton*, QLabel*> MakeVoltagePanel(
+    QWidget* page, const char* panelName, int top, int height, const char* editName, const char* text,
+    const char* editHint, const char* radioName, const char* labelName, int labelTop) {
+    QFrame* panel = MakePanel(page, panelName, 0, top, 161, height);
+    QLineEdit* edit = MakeEdit(panel, editName, 0, 1, 49, 21, text);
+    SetHint(edit, editHint);
+    TRadioButton* radio = MakeRadio(panel, radioName, 80, 2, 73, 17, radioName);
+    SetHint(radio, "choose one of the voltages to be variable");
+    QLabel* label = MakeLabel(panel, labelName, 56, labelTop, "V");
+    return {panel, edit, radio, label};
+}
+
+// A resistor row: the fixed value, its check box, the default button and the two bounds;
+// the controls are named prefix + "edit", "fix", "default", "min", "max".
+std::tuple<QFrame*, QLineEdit*, QCheckBox*, QPushButton*, QLineEdit*, QLineEdit*, QLabel*, QLabel*, QLabel*>
+MakeResistorPanel(QWidget* page, const char* panelName, int top, const std::string& prefix, const char* ohmName,
+                  const char* minName, const char* maxName, const char* fixHint) {
+    const auto name = [&](const char* suffix) { return prefix + suffix; };
+    QFrame* panel = MakePanel(page, panelName, 0, top, 249, 41);
+    QLineEdit* edit = MakeEdit(panel, name("edit").c_str(), 2, 10, 49, 21, "1e3");
+    edit->setEnabled(false);
+    SetHint(edit, "fixed resistor");
+    auto* fix = Place(new QCheckBox(QString::fromStdString(name("fix")), panel), name("fix").c_str(), 80, 1, 49, 17);
+    SetHint(fix, fixHint);
+    QPushButton* reset = MakeButton(panel, name("default").c_str(), 80, 18, 49, 17, "default");
+    SetHint(reset, "reset to default values");
+    QLineEdit* min = MakeEdit(panel, name("min").c_str(), 136, 16, 49, 21, name("min").c_str());
+    SetHint(min, "lower boundary for resistor");
+    QLineEdit* max = MakeEdit(panel, name("max").c_str(), 192, 16, 49, 21, name("max").c_str());
+    SetHint(max, "upper boundary for resistor");
+    QLabel* ohm = MakeLabel(panel, ohmName, 54, 12, "Ohm");
+    QLabel* minLabel = MakeLabel(panel, minName, 136, 1, "min");
+    QLabel* maxLabel = MakeLabel(panel, maxName, 190, 1, "max");
+    return {panel, edit, fix, reset, min, max, ohm, minLabel, maxLabel};
 }
 
 QFont WindowFont() {
@@ -305,59 +343,17 @@ void TForm1::CreateControls() {
 
     // AutoFit page, in tab order.
     QWidget* p = AutoFit;
-    Panel1 = MakePanel(p, "Panel1", 0, 0, 161, 25);
-    UHEdit = MakeEdit(Panel1, "UHEdit", 0, 1, 49, 21, "5.000");
-    SetHint(UHEdit, "the upper voltage");
-    uhvar = MakeRadio(Panel1, "uhvar", 80, 2, 73, 17, "uhvar");
-    SetHint(uhvar, "choose one of the voltages to be variable");
-    Label1 = MakeLabel(Panel1, "Label1", 56, 8, "V");
-
-    Panel4 = MakePanel(p, "Panel4", 0, 40, 249, 41);
-    ruedit = MakeEdit(Panel4, "ruedit", 2, 10, 49, 21, "1e3");
-    ruedit->setEnabled(false);
-    SetHint(ruedit, "fixed resistor");
-    rufix = Place(new QCheckBox(QStringLiteral("rufix"), Panel4), "rufix", 80, 1, 49, 17);
-    SetHint(rufix, "set upper resistor value as fixed (left)");
-    rudefault = MakeButton(Panel4, "rudefault", 80, 18, 49, 17, "default");
-    SetHint(rudefault, "reset to default values");
-    rumin = MakeEdit(Panel4, "rumin", 136, 16, 49, 21, "rumin");
-    SetHint(rumin, "lower boundary for resistor");
-    rumax = MakeEdit(Panel4, "rumax", 192, 16, 49, 21, "rumax");
-    SetHint(rumax, "upper boundary for resistor");
-    Label4 = MakeLabel(Panel4, "Label4", 54, 12, "Ohm");
-    Label8 = MakeLabel(Panel4, "Label8", 136, 1, "min");
-    Label7 = MakeLabel(Panel4, "Label7", 190, 1, "max");
-
-    Panel2 = MakePanel(p, "Panel2", 0, 92, 161, 24);
-    UMEdit = MakeEdit(Panel2, "UMEdit", 0, 1, 49, 21, "1.275");
-    SetHint(UMEdit, "the middle voltage");
-    umvar = MakeRadio(Panel2, "umvar", 80, 2, 73, 17, "umvar");
+    std::tie(Panel1, UHEdit, uhvar, Label1) =
+        MakeVoltagePanel(p, "Panel1", 0, 25, "UHEdit", "5.000", "the upper voltage", "uhvar", "Label1", 8);
+    std::tie(Panel4, ruedit, rufix, rudefault, rumin, rumax, Label4, Label8, Label7) = MakeResistorPanel(
+        p, "Panel4", 40, "ru", "Label4", "Label8", "Label7", "set upper resistor value as fixed (left)");
+    std::tie(Panel2, UMEdit, umvar, Label2) =
+        MakeVoltagePanel(p, "Panel2", 92, 24, "UMEdit", "1.275", "the middle voltage", "umvar", "Label2", 4);
     umvar->setChecked(true);
-    SetHint(umvar, "choose one of the voltages to be variable");
-    Label2 = MakeLabel(Panel2, "Label2", 56, 4, "V");
-
-    Panel5 = MakePanel(p, "Panel5", 0, 128, 249, 41);
-    rledit = MakeEdit(Panel5, "rledit", 2, 10, 49, 21, "1e3");
-    rledit->setEnabled(false);
-    SetHint(rledit, "fixed resistor");
-    rlfix = Place(new QCheckBox(QStringLiteral("rlfix"), Panel5), "rlfix", 80, 1, 49, 17);
-    SetHint(rlfix, "set lower resistor value as fixed (left)");
-    rldefault = MakeButton(Panel5, "rldefault", 80, 18, 49, 17, "default");
-    SetHint(rldefault, "reset to default values");
-    rlmin = MakeEdit(Panel5, "rlmin", 136, 16, 49, 21, "rlmin");
-    SetHint(rlmin, "lower boundary for resistor");
-    rlmax = MakeEdit(Panel5, "rlmax", 192, 16, 49, 21, "rlmax");
-    SetHint(rlmax, "upper boundary for resistor");
-    Label5 = MakeLabel(Panel5, "Label5", 54, 12, "Ohm");
-    Label6 = MakeLabel(Panel5, "Label6", 136, 1, "min");
-    Label9 = MakeLabel(Panel5, "Label9", 190, 1, "max");
-
-    Panel3 = MakePanel(p, "Panel3", 0, 184, 161, 24);
-    ULEdit = MakeEdit(Panel3, "ULEdit", 0, 1, 49, 21, "0.000");
-    SetHint(ULEdit, "the lower voltage");
-    ulvar = MakeRadio(Panel3, "ulvar", 80, 2, 73, 17, "ulvar");
-    SetHint(ulvar, "choose one of the voltages to be variable");
-    Label3 = MakeLabel(Panel3, "Label3", 56, 4, "V");
+    std::tie(Panel5, rledit, rlfix, rldefault, rlmin, rlmax, Label5, Label6, Label9) = MakeResistorPanel(
+        p, "Panel5", 128, "rl", "Label5", "Label6", "Label9", "set lower resistor value as fixed (left)");
+    std::tie(Panel3, ULEdit, ulvar, Label3) =
+        MakeVoltagePanel(p, "Panel3", 184, 24, "ULEdit", "0.000", "the lower voltage", "ulvar", "Label3", 4);
 
     gobtn = MakeButton(p, "gobtn", 232, 180, 75, 25, "go");
     SetHint(gobtn, "calculate the divider");
