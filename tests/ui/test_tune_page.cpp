@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include "Convert.h"
 #include "ErrorBox.h"
 #include "Extended.h"
+#include "Resistor.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
 
@@ -160,6 +163,14 @@ private:
         for (int guard = 0; guard < 60 && form->FineTune->value() > position; ++guard)
             QTest::keyClick(form->FineTune, Qt::Key_Up);
     }
+    // The image's area of what the window system shows of the window.
+    QImage Shown() const {
+        const QPoint at = form->Image1->mapTo(form.get(), QPoint(0, 0));
+        return form->screen()
+            ->grabWindow(form->winId(), at.x(), at.y(), 50, 200)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     static QPoint Arrow(bool up) { return up ? QPoint(10, 6) : QPoint(10, 18); }
     void ClickSpin(TSpinButton* spin, bool up) { Click(spin, Arrow(up)); }
     TRadioButton* AutoFitRadio(const QString& name) {
@@ -201,21 +212,23 @@ private slots:
         QTest::addColumn<QList<double>>("entries");
         QTest::addColumn<QString>("lowestText");
 
-        QTest::newRow("E6 lower 1000") << 0 << "1000" << "1000" << kLowerY << 1 << 10000.0f << 100000.0f
-                                       << " 10.000k" << "100.000k"
-                                       << QList<double>{100000, 68000, 47000, 33000, 22000, 15000, 10000}
-                                       << " 10.000k";
+        QTest::newRow("E6 lower 1000")
+            << 0 << "1000"
+            << "1000" << kLowerY << 1 << 10000.0f << 100000.0f << " 10.000k"
+            << "100.000k" << QList<double>{100000, 68000, 47000, 33000, 22000, 15000, 10000} << " 10.000k";
         QTest::newRow("E12 upper 2200")
-            << 1 << "2200" << "1000" << kUpperY << 2 << 22000.0f << 220000.0f << " 22.000k" << "220.000k"
-            << QList<double>{220000, 180000, 150000, 120000, 100000, 82000, 68000,
-                             56000,  47000,  39000,  33000,  27000,  22000}
+            << 1 << "2200"
+            << "1000" << kUpperY << 2 << 22000.0f << 220000.0f << " 22.000k"
+            << "220.000k" << QList<double>{220000, 180000, 150000, 120000, 100000, 82000, 68000,
+                                           56000,  47000,  39000,  33000,  27000,  22000}
             << " 22.000k";
         // Not a series value: the ladder starts at its rounded value, so entry 0 is not ParHigh.
         QTest::newRow("E24 lower 1234")
-            << 2 << "1000" << "1234" << 169 << 1 << 12340.0f << 123400.0f << " 12.340k" << "123.400k"
-            << QList<double>{120000, 110000, 100000, 91000, 82000, 75000, 68000, 62000, 56000,
-                             51000,  47000,  43000,  39000, 36000, 33000, 30000, 27000, 24000,
-                             22000,  20000,  18000,  16000, 15000, 13000, 12000}
+            << 2 << "1000"
+            << "1234" << 169 << 1 << 12340.0f << 123400.0f << " 12.340k"
+            << "123.400k" << QList<double>{120000, 110000, 100000, 91000, 82000, 75000, 68000, 62000, 56000,
+                                           51000,  47000,  43000,  39000, 36000, 33000, 30000, 27000, 24000,
+                                           22000,  20000,  18000,  16000, 15000, 13000, 12000}
             << " 12.000k";
     }
     void ladder() {
@@ -321,34 +334,35 @@ private slots:
         MoveTrackBar(24);
         QCOMPARE(form->tuneresult->text(), QStringLiteral("   2.381"));
 
+        // Every change from one checked button to another: each handler unchecks both others.
         const struct {
             TRadioButton* radio;
             QLineEdit* edit;
+            float* value;
         } steps[] = {
-            {form->tuhvar, form->tuhedit},
-            {form->tulvar, form->tuledit},
-            {form->tumvar, form->tumedit},
+            {form->tuhvar, form->tuhedit, &form->W.Uh}, {form->tulvar, form->tuledit, &form->W.Ul},
+            {form->tumvar, form->tumedit, &form->W.Um}, {form->tulvar, form->tuledit, &form->W.Ul},
+            {form->tuhvar, form->tuhedit, &form->W.Uh}, {form->tumvar, form->tumedit, &form->W.Um},
         };
-        const float seven = 7.0f;
+        float typed = 7.0f;
         for (const auto& s : steps) {
-            SetText(s.edit, "7");
+            SetText(s.edit, QString::number(double(++typed)));
             ClickRadio(s.radio);
             for (TRadioButton* r : {form->tuhvar, form->tumvar, form->tulvar})
                 QCOMPARE(r->isChecked(), r == s.radio);
+            QCOMPARE(*s.value, typed);  // its own field is read
             QCOMPARE(form->tuneresult->y(), s.edit->y());
             QCOMPARE(form->tuneresult->x(), 128);
             QCOMPARE(form->tuneresult->text(), QStringLiteral("   2.381"));
         }
-        QCOMPARE(form->W.Uh, seven);
-        QCOMPARE(form->W.Ul, seven);
-        QCOMPARE(form->W.Um, seven);
+        const float um = form->W.Um;
 
         // A click on the checked one runs nothing: its malformed field is not read.
         SetText(form->tumedit, "abc");
         ClickRadio(form->tumvar);
         QVERIFY(form->tumvar->isChecked());
         QVERIFY(recorder.errors.isEmpty());
-        QCOMPARE(form->W.Um, seven);
+        QCOMPARE(form->W.Um, um);
     }
 
     // ------------------------------------------------------------ selection click
@@ -362,11 +376,14 @@ private slots:
         for (int x : {0, 49}) {
             const QByteArray at = " x=" + QByteArray::number(x);
             for (int y : {0, 30, 70, 100, 130, 170, 199})
-                QTest::newRow(("none y=" + QByteArray::number(y) + at).constData()) << x << y << int(Qt::LeftButton) << 0;
+                QTest::newRow(("none y=" + QByteArray::number(y) + at).constData())
+                    << x << y << int(Qt::LeftButton) << 0;
             for (int y : {31, 69})
-                QTest::newRow(("upper y=" + QByteArray::number(y) + at).constData()) << x << y << int(Qt::LeftButton) << 2;
+                QTest::newRow(("upper y=" + QByteArray::number(y) + at).constData())
+                    << x << y << int(Qt::LeftButton) << 2;
             for (int y : {131, 169})
-                QTest::newRow(("lower y=" + QByteArray::number(y) + at).constData()) << x << y << int(Qt::LeftButton) << 1;
+                QTest::newRow(("lower y=" + QByteArray::number(y) + at).constData())
+                    << x << y << int(Qt::LeftButton) << 1;
         }
         QTest::newRow("right button") << 25 << 150 << int(Qt::RightButton) << 1;
         QTest::newRow("middle button") << 25 << 50 << int(Qt::MiddleButton) << 2;
@@ -524,12 +541,12 @@ private slots:
     void pageSwitchCopiesAndNormalises() {
         SetText(form->UHEdit, " 12.50");
         SetText(form->UMEdit, "6.0e0");
-        SetText(form->ULEdit, "-1");
+        SetText(form->ULEdit, "-1.00");
         ShowPage(form->Tune);
         QCOMPARE(form->truedit->text(), QStringLiteral("1000"));
         QCOMPARE(form->tuhedit->text(), QStringLiteral(" 12.50"));
         QCOMPARE(form->tumedit->text(), QStringLiteral("6.0e0"));
-        QCOMPARE(form->tuledit->text(), QStringLiteral("-1"));
+        QCOMPARE(form->tuledit->text(), QStringLiteral("-1.00"));
         QCOMPARE(form->W.Uh, 12.5f);
         QCOMPARE(form->W.Um, 6.0f);
         QCOMPARE(form->W.Ul, -1.0f);
@@ -550,10 +567,14 @@ private slots:
     void pageSwitchRadios_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("tap, then top") << "um" << "uh";
-        QTest::newRow("top, then bottom") << "uh" << "ul";
-        QTest::newRow("bottom, then tap") << "ul" << "um";
-        QTest::newRow("top, then top") << "uh" << "uh";
+        QTest::newRow("tap, then top") << "um"
+                                       << "uh";
+        QTest::newRow("top, then bottom") << "uh"
+                                          << "ul";
+        QTest::newRow("bottom, then tap") << "ul"
+                                          << "um";
+        QTest::newRow("top, then top") << "uh"
+                                       << "uh";
     }
     void pageSwitchRadios() {
         QFETCH(QString, first);
@@ -586,10 +607,14 @@ private slots:
         QTest::addColumn<float>("workingUh");
         // tuhvarClick reads the top voltage before it moves the result box.
         QTest::newRow("top voltage, in the radio handler")
-            << "abc" << "1.275" << "'abc' is not a valid floating point value." << 88 << 5.0f;
+            << "abc"
+            << "1.275"
+            << "'abc' is not a valid floating point value." << 88 << 5.0f;
         // The tap voltage fails in the final reads, after the top voltage.
         QTest::newRow("tap voltage, in the final reads")
-            << "6" << "x" << "'x' is not a valid floating point value." << 0 << 6.0f;
+            << "6"
+            << "x"
+            << "'x' is not a valid floating point value." << 0 << 6.0f;
     }
     void pageSwitchFaults() {
         QFETCH(QString, uh);
@@ -624,7 +649,7 @@ private slots:
         SetText(form->trledit, "q");
         ReenterTune();
         QCOMPARE(recorder.errors, QStringList{"'q' is not a valid floating point value."});
-        QCOMPARE(form->W.Ru, 2000.0f);                         // read
+        QCOMPARE(form->W.Ru, 2000.0f);                           // read
         QCOMPARE(form->truedit->text(), QStringLiteral("2e3"));  // not written back
         QCOMPARE(form->tuhvar->text(), QStringLiteral("var"));
     }
@@ -690,8 +715,12 @@ private slots:
         QTest::addColumn<QString>("ftLow");
         QTest::addColumn<QString>("ftHigh");
         QTest::addColumn<QString>("stepped");
-        QTest::newRow("rufix 2200") << true << "2200" << 22000.0f << " 22.000k" << "220.000k" << "2400";
-        QTest::newRow("rlfix 3300") << false << "3300" << 33000.0f << " 33.000k" << "330.000k" << "3600";
+        QTest::newRow("rufix 2200") << true << "2200" << 22000.0f << " 22.000k"
+                                    << "220.000k"
+                                    << "2400";
+        QTest::newRow("rlfix 3300") << false << "3300" << 33000.0f << " 33.000k"
+                                    << "330.000k"
+                                    << "3600";
     }
     void fixedResistorSetsBounds() {
         QFETCH(bool, upper);
@@ -732,12 +761,18 @@ private slots:
         QTest::addColumn<QString>("arrows");
         QTest::addColumn<QStringList>("texts");
 
-        QTest::newRow("E6 6800 up, down") << 0 << false << "6800" << "ud" << QStringList{"10000", "6800"};
-        QTest::newRow("E6 1000 down, up") << 0 << true << "1000" << "du" << QStringList{"680", "1000"};
-        QTest::newRow("E24 1000 down, up") << 2 << true << "1000" << "duu" << QStringList{"910", "1000", "1100"};
-        QTest::newRow("E12 4.7 up") << 1 << false << "4.7" << "ud" << QStringList{"5.59999990463257", "4.69999980926514"};
-        QTest::newRow("E24 1234 off series") << 2 << true << "1234" << "u" << QStringList{"1300"};
-        QTest::newRow("E24 1234 down") << 2 << false << "1234" << "d" << QStringList{"1100"};
+        QTest::newRow("E6 6800 up, down") << 0 << false << "6800"
+                                          << "ud" << QStringList{"10000", "6800"};
+        QTest::newRow("E6 1000 down, up") << 0 << true << "1000"
+                                          << "du" << QStringList{"680", "1000"};
+        QTest::newRow("E24 1000 down, up") << 2 << true << "1000"
+                                           << "duu" << QStringList{"910", "1000", "1100"};
+        QTest::newRow("E12 4.7 up") << 1 << false << "4.7"
+                                    << "ud" << QStringList{"5.59999990463257", "4.69999980926514"};
+        QTest::newRow("E24 1234 off series") << 2 << true << "1234"
+                                             << "u" << QStringList{"1300"};
+        QTest::newRow("E24 1234 down") << 2 << false << "1234"
+                                       << "d" << QStringList{"1100"};
     }
     void spinSteps() {
         QFETCH(int, series);
@@ -758,7 +793,8 @@ private slots:
         for (int i = 0; i < arrows.size(); ++i) {
             ClickSpin(upper ? form->truspin : form->trlspin, arrows[i] == 'u');
             QCOMPARE(edit->text(), texts[i]);
-            QCOMPARE(upper ? form->W.Ru : form->W.Rl, Extended::Store(Convert::StrToFloat(texts[i].toStdString())));
+            QCOMPARE(upper ? form->W.Ru : form->W.Rl,
+                     Extended::Store(Convert::StrToFloat(texts[i].toStdString())));
         }
         // Nothing else is updated.
         QVERIFY(form->W.ParTable == ladder);
@@ -807,10 +843,12 @@ private slots:
         ShowPage(form->Tune);
         QElapsedTimer clock;
         std::vector<qint64> stamps;
+        QStringList texts;
         const auto step = form->trlspin->OnUpClick;
         form->trlspin->OnUpClick = [&, step] {
             stamps.push_back(clock.elapsed());
             step();
+            texts << form->trledit->text();
         };
         clock.start();
         QTest::mousePress(form->trlspin, Qt::LeftButton, {}, Arrow(true));
@@ -823,10 +861,12 @@ private slots:
             QVERIFY2(stamps[i] - stamps[i - 1] >= 98, qPrintable(QString::number(stamps[i] - stamps[i - 1])));
         QTest::qWait(250);
         QCOMPARE(stamps.size(), n);  // released: no more
-        // E24 from 1000: 1100 1200 1300 1500 1600 ...
-        const QStringList series = {"1100", "1200", "1300", "1500", "1600", "1800", "2000", "2200", "2400"};
-        QVERIFY(n <= std::size_t(series.size()));
-        QCOMPARE(form->trledit->text(), series[int(n) - 1]);
+        // n steps up E24 from 1000 (1100, 1200, 1300, 1500, ...).
+        float expected = 1000.0f;
+        for (std::size_t i = 0; i < n; ++i) expected = Extended::Store(Resistor::NextHigher(2, expected));
+        QCOMPARE(form->W.Rl, expected);
+        QCOMPARE(form->trledit->text(), QString::fromStdString(Convert::FloatToStr(expected)));
+        QCOMPARE(texts.mid(0, 3), (QStringList{"1100", "1200", "1300"}));
         QVERIFY(recorder.errors.isEmpty());
     }
 
@@ -835,8 +875,14 @@ private slots:
         int ups = 0, downs = 0;
         const auto up = form->truspin->OnUpClick;
         const auto down = form->truspin->OnDownClick;
-        form->truspin->OnUpClick = [&, up] { ++ups; up(); };
-        form->truspin->OnDownClick = [&, down] { ++downs; down(); };
+        form->truspin->OnUpClick = [&, up] {
+            ++ups;
+            up();
+        };
+        form->truspin->OnDownClick = [&, down] {
+            ++downs;
+            down();
+        };
 
         ClickSpin(form->truspin, true);
         QCOMPARE(ups, 1);
@@ -899,6 +945,9 @@ private slots:
         QTest::newRow("between on E6") << 0 << "1000" << 100 << 0 << "FTLow" << kDivByZero;
         QTest::newRow("lower resistor 0") << 2 << "0" << kLowerY << 1 << kZeroText << kDivByZero;
         QTest::newRow("lower resistor negative") << 2 << "-1000" << kLowerY << 1 << "- 10.000k" << kInvalidOp;
+        // 10 x Rl beyond the single range: ParLow is not stored, nor shown.
+        QTest::newRow("lower resistor 1e38")
+            << 2 << "1e38" << kLowerY << 1 << "FTLow" << QStringLiteral("Floating point overflow.");
     }
     void selectionFaults() {
         QFETCH(int, series);
@@ -926,6 +975,34 @@ private slots:
         QCOMPARE(form->FTLow->text(), ftLow);
         // The ladder as it was.
         for (float entry : form->W.ParTable) QCOMPARE(entry, 0.0f);
+    }
+
+    // A failure before the toggle (fixed value, or the update of a pulled-down thumb)
+    // leaves selection, drawing and ladder as they were.
+    void faultsBeforeToggle() {
+        SelectSeries(0);
+        Click(form->rufix, QPoint(5, form->rufix->height() / 2));
+        SetText(form->ruedit, "r");
+        ShowPage(form->Tune);
+        ClickImage(kUpperY);
+        QCOMPARE(recorder.errors, QStringList{"'r' is not a valid floating point value."});
+        QCOMPARE(form->FineTune->maximum(), 10);  // step 3 not reached
+
+        ShowPage(form->AutoFit);
+        Click(form->rufix, QPoint(5, form->rufix->height() / 2));
+        QVERIFY(!form->rufix->isChecked());
+        ShowPage(form->Tune);
+        SetText(form->tuhedit, "h");
+        recorder.errors.clear();
+        ClickImage(kUpperY);  // thumb 10 -> 6: the update fails on tuhedit
+        QCOMPARE(recorder.errors, QStringList{"'h' is not a valid floating point value."});
+        QCOMPARE(form->FineTune->maximum(), 6);
+        QCOMPARE(form->FineTune->value(), 6);
+        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->FTLow->text(), QStringLiteral("FTLow"));
+        QCOMPARE(form->FineTuneRes->text(), QStringLiteral("FineTuneRes"));
+        for (float entry : form->W.ParTable) QCOMPARE(entry, 0.0f);
+        QCOMPARE(Differences(form->Image1->Picture, Reference(0), kWholePicture), QString());
     }
 
     void malformedFieldStopsUpdate_data() {
@@ -965,13 +1042,34 @@ private slots:
         QTest::addColumn<QString>("message");  // empty: no fault
         QTest::addColumn<QString>("text");     // tuneresult without a fault
 
-        QTest::newRow("Ru 0, lower, bottom") << kLowerY << "ul" << "0" << "1000" << "1.275" << kDivByZero << "";
-        QTest::newRow("Rl 0, upper, top") << kUpperY << "uh" << "1000" << "0" << "1.275" << kDivByZero << "";
-        QTest::newRow("R' 0, lower, top") << kLowerY << "uh" << "1000" << "0" << "1.275" << kDivByZero << "";
-        QTest::newRow("R' 0, upper, bottom") << kUpperY << "ul" << "0" << "1000" << "1.275" << kDivByZero << "";
-        QTest::newRow("0/0, lower, top") << kLowerY << "uh" << "1000" << "0" << "0" << kInvalidOp << "";
-        QTest::newRow("Rl = -ParR") << kLowerY << "um" << "1000" << "-11000" << "1.275" << kDivByZero << "";
-        QTest::newRow("R' 0, lower, tap") << kLowerY << "um" << "1000" << "0" << "1.275" << QString() << kZeroText;
+        QTest::newRow("Ru 0, lower, bottom") << kLowerY << "ul"
+                                             << "0"
+                                             << "1000"
+                                             << "1.275" << kDivByZero << "";
+        QTest::newRow("Rl 0, upper, top") << kUpperY << "uh"
+                                          << "1000"
+                                          << "0"
+                                          << "1.275" << kDivByZero << "";
+        QTest::newRow("R' 0, lower, top") << kLowerY << "uh"
+                                          << "1000"
+                                          << "0"
+                                          << "1.275" << kDivByZero << "";
+        QTest::newRow("R' 0, upper, bottom") << kUpperY << "ul"
+                                             << "0"
+                                             << "1000"
+                                             << "1.275" << kDivByZero << "";
+        QTest::newRow("0/0, lower, top") << kLowerY << "uh"
+                                         << "1000"
+                                         << "0"
+                                         << "0" << kInvalidOp << "";
+        QTest::newRow("Rl = -ParR") << kLowerY << "um"
+                                    << "1000"
+                                    << "-11000"
+                                    << "1.275" << kDivByZero << "";
+        QTest::newRow("R' 0, lower, tap") << kLowerY << "um"
+                                          << "1000"
+                                          << "0"
+                                          << "1.275" << QString() << kZeroText;
     }
     void formulaFaults() {
         QFETCH(int, y);
@@ -1022,10 +1120,9 @@ private slots:
         QImage& picture = form->Image1->Picture;
         QCOMPARE(Differences(picture, Reference(0), kWholePicture), QString());  // as created
         ShowPage(form->Tune);
-        // Column 49 and row 199 lie outside the clearing rectangle: marks there survive.
+        // The clear covers columns 0..48 of rows 0..198; column 49 and row 199 keep a mark.
         const QRgb mark = qRgb(255, 0, 0);
-        for (int y = 0; y < 200; ++y) picture.setPixel(49, y, mark);
-        for (int x = 0; x < 50; ++x) picture.setPixel(x, 199, mark);
+        picture.fill(mark);
         for (int y : ys) ClickImage(y);
         if (toAutoFit) ShowPage(form->AutoFit);
         QCOMPARE(int(form->W.ParSel), selection);
@@ -1034,10 +1131,9 @@ private slots:
         for (int y = 0; y < 200; ++y) QCOMPARE(picture.pixel(49, y), mark);
         for (int x = 0; x < 50; ++x) QCOMPARE(picture.pixel(x, 199), mark);
 
-        // What the image shows on screen is its picture.
+        // The window shows the new picture: the image was repainted.
         QCOMPARE(form->Image1->size(), QSize(50, 200));
-        const QImage shown = form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(Differences(shown, picture, kWholePicture), QString());
+        QTRY_COMPARE(Differences(Shown(), picture, kWholePicture), QString());
         QVERIFY(recorder.errors.isEmpty());
     }
 };
