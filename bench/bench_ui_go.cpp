@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ TForm1& Form() {
         g_form = std::make_unique<TForm1>();
         Convert::SetDecimalSeparator('.');
         g_form->show();
-        QTest::qWaitForWindowExposed(g_form.get());
+        if (!QTest::qWaitForWindowExposed(g_form.get())) std::abort();
         g_form->ErrorGroup->Item(0)->click();  // 10 V: every pair is listed
     }
     return *g_form;
@@ -63,7 +64,7 @@ void BM_CoreSearchAllLines(benchmark::State& state) {
 void BM_GoClickFullRange(benchmark::State& state) {
     TForm1 form;
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
     form.ErrorGroup->Item(0)->click();
     form.rumax->setText(QStringLiteral("1e30"));
     form.rlmax->setText(QStringLiteral("1e30"));

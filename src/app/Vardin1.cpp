@@ -652,23 +652,19 @@ void TForm1::rldefaultClick() {
     rlmax->setText(QStringLiteral("10e6"));
 }
 
-void TForm1::uhvarClick() {
-    ulvar->setChecked(!uhvar->isChecked());
-    umvar->setChecked(!uhvar->isChecked());
-    W.Uh = ReadReal(UHEdit);
+// The clicked button sets the other two to the opposite of its own state, then reads its voltage.
+void TForm1::ChooseVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
+                            const QLineEdit* edit, float& voltage) {
+    first->setChecked(!own->isChecked());
+    second->setChecked(!own->isChecked());
+    voltage = ReadReal(edit);
 }
 
-void TForm1::umvarClick() {
-    ulvar->setChecked(!umvar->isChecked());
-    uhvar->setChecked(!umvar->isChecked());
-    W.Um = ReadReal(UMEdit);
-}
+void TForm1::uhvarClick() { ChooseVariable(uhvar, ulvar, umvar, UHEdit, W.Uh); }
 
-void TForm1::ulvarClick() {
-    uhvar->setChecked(!ulvar->isChecked());
-    umvar->setChecked(!ulvar->isChecked());
-    W.Ul = ReadReal(ULEdit);
-}
+void TForm1::umvarClick() { ChooseVariable(umvar, ulvar, uhvar, UMEdit, W.Um); }
+
+void TForm1::ulvarClick() { ChooseVariable(ulvar, uhvar, umvar, ULEdit, W.Ul); }
 
 void TForm1::ErrorGroupClick() {
     const int index = ErrorGroup->ItemIndex();
@@ -827,23 +823,17 @@ void TForm1::FineTuneChange() {
 }
 
 void TForm1::tuhvarClick() {
-    tulvar->setChecked(!tuhvar->isChecked());
-    tumvar->setChecked(!tuhvar->isChecked());
-    W.Uh = ReadReal(tuhedit);
+    ChooseVariable(tuhvar, tulvar, tumvar, tuhedit, W.Uh);
     tuneresult->move(tuneresult->x(), tuhedit->y());
 }
 
 void TForm1::tumvarClick() {
-    tulvar->setChecked(!tumvar->isChecked());
-    tuhvar->setChecked(!tumvar->isChecked());
-    W.Um = ReadReal(tumedit);
+    ChooseVariable(tumvar, tulvar, tuhvar, tumedit, W.Um);
     tuneresult->move(tuneresult->x(), tumedit->y());
 }
 
 void TForm1::tulvarClick() {
-    tuhvar->setChecked(!tulvar->isChecked());
-    tumvar->setChecked(!tulvar->isChecked());
-    W.Ul = ReadReal(tuledit);
+    ChooseVariable(tulvar, tuhvar, tumvar, tuledit, W.Ul);
     tuneresult->move(tuneresult->x(), tuledit->y());
 }
 

@@ -202,6 +202,8 @@ private:
     void WriteReal(QLineEdit* edit, float value) const;
     void SetFineTuneMax(int maximum);
     void CheckFromCode(TRadioButton* button, bool checked, void (TForm1::*click)());
+    void ChooseVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
+                        const QLineEdit* edit, float& voltage);
     void ApplySizeRule();
     QSize FrameExtra() const;
     QSize appliedExtra_;
