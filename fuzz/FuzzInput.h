@@ -19,10 +19,26 @@ public:
         auto* o = static_cast<std::uint8_t*>(out);
         for (std::size_t i = 0; i < n; ++i) o[i] = pos_ < size_ ? data_[pos_++] : 0;
     }
-    std::uint8_t U8() { std::uint8_t v; Bytes(&v, 1); return v; }
-    std::uint16_t U16() { std::uint16_t v; Bytes(&v, 2); return v; }
-    std::uint32_t U32() { std::uint32_t v; Bytes(&v, 4); return v; }
-    std::uint64_t U64() { std::uint64_t v; Bytes(&v, 8); return v; }
+    std::uint8_t U8() {
+        std::uint8_t v;
+        Bytes(&v, 1);
+        return v;
+    }
+    std::uint16_t U16() {
+        std::uint16_t v;
+        Bytes(&v, 2);
+        return v;
+    }
+    std::uint32_t U32() {
+        std::uint32_t v;
+        Bytes(&v, 4);
+        return v;
+    }
+    std::uint64_t U64() {
+        std::uint64_t v;
+        Bytes(&v, 8);
+        return v;
+    }
     int Range(int lo, int hi) { return lo + static_cast<int>(U16() % static_cast<unsigned>(hi - lo + 1)); }
 
     float F32() {
@@ -63,12 +79,12 @@ private:
 };
 
 // Fails the run with a message; libFuzzer records the input as a crash.
-#define FUZZ_CHECK(cond, ...)                                                       \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
+#define FUZZ_CHECK(cond, ...)                                                               \
+    do {                                                                                    \
+        if (!(cond)) {                                                                      \
             std::fprintf(stderr, "check failed at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            std::fprintf(stderr, __VA_ARGS__);                                      \
-            std::fprintf(stderr, "\n");                                             \
-            std::abort();                                                           \
-        }                                                                           \
+            std::fprintf(stderr, __VA_ARGS__);                                              \
+            std::fprintf(stderr, "\n");                                                     \
+            std::abort();                                                                   \
+        }                                                                                   \
     } while (0)

@@ -20,10 +20,23 @@
 
 namespace {
 
+// clang-format off
+enum Class { kBlank, kSign, kDigit, kSep, kExp, kOther, kClasses };
+enum State { kStart, kSigned, kInt, kSepAfterInt, kFrac, kSepFirst, kE, kESign, kEDigits, kTrail, kStates, kReject };
+// clang-format on
+
+Class ClassOf(char c, char separator) {
+    if (c == ' ') return kBlank;
+    if (c == '+' || c == '-') return kSign;
+    if (c >= '0' && c <= '9') return kDigit;
+    if (c == separator) return kSep;
+    if (c == 'e' || c == 'E') return kExp;
+    return kOther;
+}
+
 // blanks* [+-]? (D+ (S D*)? | S D+) ([eE] [+-]? D+)? blanks*, as a table of states.
 bool InGrammar(std::string_view text, char separator) {
-    enum Class { kBlank, kSign, kDigit, kSep, kExp, kOther, kClasses };
-    enum State { kStart, kSigned, kInt, kSepAfterInt, kFrac, kSepFirst, kE, kESign, kEDigits, kTrail, kStates, kReject };
+    // clang-format off
     static const State next[kStates][kClasses] = {
         //            blank    sign     digit      sep           exp      other
         /*Start*/    {kStart, kSigned, kInt,     kSepFirst,    kReject, kReject},
@@ -37,15 +50,10 @@ bool InGrammar(std::string_view text, char separator) {
         /*EDigits*/  {kTrail, kReject, kEDigits, kReject,      kReject, kReject},
         /*Trail*/    {kTrail, kReject, kReject,  kReject,      kReject, kReject},
     };
+    // clang-format on
     State s = kStart;
     for (char c : text) {
-        Class k = kOther;
-        if (c == ' ') k = kBlank;
-        else if (c == '+' || c == '-') k = kSign;
-        else if (c >= '0' && c <= '9') k = kDigit;
-        else if (c == separator) k = kSep;
-        else if (c == 'e' || c == 'E') k = kExp;
-        s = next[s][k];
+        s = next[s][ClassOf(c, separator)];
         if (s == kReject) return false;
     }
     return s == kInt || s == kSepAfterInt || s == kFrac || s == kEDigits || s == kTrail;
@@ -54,22 +62,25 @@ bool InGrammar(std::string_view text, char separator) {
 // For a text in the grammar: the decimal exponent of its leading nonzero digit plus its
 // exponent, saturated; INT64_MIN for a zero. |value| lies in [10^k, 10^(k+1)).
 long long DecimalMagnitude(std::string_view text, char separator) {
-    long long lead = 0;
+    long long lead = 0;  // exponent of the leading nonzero digit
     bool found = false;
-    long long position = 0;  // digits seen before the separator, then negative positions
+    long long fraction = 0;  // position of the current digit after the separator: -1, -2, ...
     bool afterSep = false;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == separator) { afterSep = true; position = 0; continue; }
+        if (c == separator) {
+            afterSep = true;
+            continue;
+        }
         if (c == 'e' || c == 'E') break;
         if (c < '0' || c > '9') continue;
-        if (!afterSep) {
-            if (found) ++lead;
-            else if (c != '0') found = true, lead = 0;
-        } else {
-            --position;
-            if (!found && c != '0') found = true, lead = position;
+        if (afterSep) --fraction;
+        if (found) {
+            if (!afterSep) ++lead;
+        } else if (c != '0') {
+            found = true;
+            lead = afterSep ? fraction : 0;
         }
     }
     if (!found) return INT64_MIN;
@@ -103,7 +114,8 @@ void CheckText(std::string_view text, char separator) {
         const long long k = DecimalMagnitude(text, separator);
         // LDBL_MAX is 1.19e4932: from 1e4933 up the value is beyond the range, below 1e4932 within.
         if (k <= 4931) FUZZ_CHECK(accepted, "rejected '%.*s'", int(text.size()), text.data());
-        if (k >= 4933 && k != INT64_MIN) FUZZ_CHECK(!accepted, "accepted out of range '%.*s'", int(text.size()), text.data());
+        if (k >= 4933 && k != INT64_MIN)
+            FUZZ_CHECK(!accepted, "accepted out of range '%.*s'", int(text.size()), text.data());
         if (accepted) {
             const long double ref = Reference(text, separator);
             FUZZ_CHECK(std::isfinite(ref) && SameValue(value, ref), "'%.*s' gave %La, expected %La",
@@ -127,8 +139,8 @@ void CheckText(std::string_view text, char separator) {
 // A text FloatToStr wrote: in the grammar, and its value back.
 long double Back(const std::string& text, char separator) {
     FUZZ_CHECK(InGrammar(text, separator), "FloatToStr wrote '%s'", text.c_str());
-    FUZZ_CHECK(text.find(' ') == std::string::npos && text.find('e') == std::string::npos,
-               "'%s'", text.c_str());
+    FUZZ_CHECK(text.find(' ') == std::string::npos && text.find('e') == std::string::npos, "'%s'",
+               text.c_str());
     long double v = 0;
     FUZZ_CHECK(Convert::TryStrToFloat(text, v), "'%s' does not read back", text.c_str());
     return v;

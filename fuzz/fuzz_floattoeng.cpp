@@ -33,11 +33,8 @@ long double MakeValue(FuzzInput& in, std::uint8_t how) {
     const bool negative = in.U8() & 1;
     long double v = 0;
     switch (how % 4) {
-        case 0:
-            return in.F80();
-        case 1:
-            v = in.F32();
-            break;
+        case 0: return in.F80();
+        case 1: v = in.F32(); break;
         case 2: {  // 10^k, mostly near the prefix range
             const std::uint16_t r = in.U16();
             const int k = (r & 0x8000) ? static_cast<int>(r % 9865) - 4950 : static_cast<int>(r % 70) - 30;

@@ -70,12 +70,13 @@ std::string FaultOf(long double (*op)(std::uint8_t, long double), std::uint8_t s
 }
 
 void CheckFaults(std::uint8_t s, float f) {
-    const char* expected = f == 0.0f ? Extended::kDivisionByZero
+    const char* expected = f == 0.0f       ? Extended::kDivisionByZero
                            : std::isnan(f) ? Extended::kInvalidOperation
-                           : f < 0.0f ? Extended::kInvalidOperation
-                                      : Extended::kOverflow;  // +infinity
+                           : f < 0.0f      ? Extended::kInvalidOperation
+                                           : Extended::kOverflow;  // +infinity
     for (auto op : {Resistor::RoundToSeries, Resistor::NextHigher, Resistor::NextLower})
-        FUZZ_CHECK(FaultOf(op, s, f) == expected, "%a: '%s'", static_cast<double>(f), FaultOf(op, s, f).c_str());
+        FUZZ_CHECK(FaultOf(op, s, f) == expected, "%a: '%s'", static_cast<double>(f),
+                   FaultOf(op, s, f).c_str());
 }
 
 void CheckFromOneOhm(int series, std::uint8_t s, float f) {
@@ -83,20 +84,20 @@ void CheckFromOneOhm(int series, std::uint8_t s, float f) {
     const std::vector<float> m = Members(series, decade - 2, decade + 2);
     const auto above = std::upper_bound(m.begin(), m.end(), f);  // first member > f
     FUZZ_CHECK(above != m.end(), "no member above %a", static_cast<double>(f));
-    auto below = std::lower_bound(m.begin(), m.end(), f);        // first member >= f
+    auto below = std::lower_bound(m.begin(), m.end(), f);  // first member >= f
     FUZZ_CHECK(below != m.begin(), "no member below %a", static_cast<double>(f));
-    --below;                                                      // last member < f
+    --below;  // last member < f
     const bool member = IsMember(m, f);
 
     const float h = Stored(Resistor::NextHigher(s, f));
     const bool skipUp = above + 1 != m.end() && h == *(above + 1);
-    FUZZ_CHECK(h == *above || (skipUp && !member && *above - f <= 0.0501f * f),
-               "NextHigher(%d, %a) = %a", series, static_cast<double>(f), static_cast<double>(h));
+    FUZZ_CHECK(h == *above || (skipUp && !member && *above - f <= 0.0501f * f), "NextHigher(%d, %a) = %a",
+               series, static_cast<double>(f), static_cast<double>(h));
 
     const float l = Stored(Resistor::NextLower(s, f));
     const bool skipDown = below != m.begin() && l == *(below - 1);
-    FUZZ_CHECK(l == *below || (skipDown && !member && f - *below <= 0.0501f * f),
-               "NextLower(%d, %a) = %a", series, static_cast<double>(f), static_cast<double>(l));
+    FUZZ_CHECK(l == *below || (skipDown && !member && f - *below <= 0.0501f * f), "NextLower(%d, %a) = %a",
+               series, static_cast<double>(f), static_cast<double>(l));
 
     const float r = Stored(Resistor::RoundToSeries(s, f));
     FUZZ_CHECK(r == *above || r == *below || (member && r == f), "RoundToSeries(%d, %a) = %a", series,

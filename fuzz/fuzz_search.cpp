@@ -3,9 +3,8 @@
 // Input: branch, fixed flags, series, tolerance, voltages, error and the four bounds and
 // two fixed values. Each minimum is a series value, an arbitrary float, 0 or negative;
 // its maximum lies within a factor 1/1000 .. 60 of it (reversed and equal included), so
-// a walk covers at most about two decades and stays small. Positive minima are normal
-// floats: below FLT_MIN neighbouring series values collapse onto one float, a case
-// tests/core/test_termination.cpp covers.
+// a walk covers at most about two decades and stays small. Positive minima may be
+// float denormals, where neighbouring series values collapse onto one float.
 // Checked: the search ends (libFuzzer's -timeout); a fault is one of the three
 // arithmetic messages; every line's pair, recomputed from the working values at the
 // moment it is handed over, is within MaxErr and the line is its six numbers; the
@@ -50,7 +49,7 @@ float Resistance(FuzzInput& in) {
     } else {
         r = -1000.0f;
     }
-    if (r > 0.0f && r < FLT_MIN) r = FLT_MIN;
+    
     if (std::isinf(r)) r = FLT_MAX;
     return r;
 }
@@ -103,7 +102,9 @@ Recomputed Recompute(const Divider::WorkingValues& w, Variable v) {
     return {static_cast<float>(u), target, static_cast<float>(a), static_cast<float>(b)};
 }
 
-std::string Eng(int decimals, int width, long double v) { return MyStrings::FloatToEng(decimals, width, true, v); }
+std::string Eng(int decimals, int width, long double v) {
+    return MyStrings::FloatToEng(decimals, width, true, v);
+}
 
 }  // namespace
 
@@ -139,15 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Recomputed r = Recompute(w, variable);
         const float deviation = static_cast<float>(static_cast<long double>(r.u) - r.target);
         FUZZ_CHECK(std::fabs(deviation) <= w.MaxErr, "deviation %g over %g (Ru %g Rl %g)",
-                   static_cast<double>(deviation), static_cast<double>(w.MaxErr),
-                   static_cast<double>(w.Ru), static_cast<double>(w.Rl));
+                   static_cast<double>(deviation), static_cast<double>(w.MaxErr), static_cast<double>(w.Ru),
+                   static_cast<double>(w.Rl));
         FUZZ_CHECK(w.UTolA == r.a && w.UTolB == r.b, "tolerance extremes");
         const float spread = static_cast<float>(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA));
         FUZZ_CHECK(w.TolSpread == spread, "spread");
-        const std::string expected = Eng(2, 7, w.Rl) + " " + Eng(2, 7, w.Ru) + " " +
-                                     Eng(3, 8, static_cast<long double>(w.Rl) + w.Ru) + "  " +
-                                     Eng(2, 9, deviation) + " " + Eng(3, 8, r.u) + "  " +
-                                     Eng(2, 7, w.TolSpread);
+        const std::string expected =
+            Eng(2, 7, w.Rl) + " " + Eng(2, 7, w.Ru) + " " + Eng(3, 8, static_cast<long double>(w.Rl) + w.Ru) +
+            "  " + Eng(2, 9, deviation) + " " + Eng(3, 8, r.u) + "  " + Eng(2, 7, w.TolSpread);
         FUZZ_CHECK(line == expected, "line '%.*s', expected '%s'", int(line.size()), line.data(),
                    expected.c_str());
         if (ruFixed) FUZZ_CHECK(w.Ru == start.Ru, "fixed Ru moved");
@@ -159,9 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pairs = Divider::Search(w, variable, ruFixed, rlFixed, sink);
     } catch (const Extended::Fault& e) {
         const std::string m = e.what();
-        FUZZ_CHECK(m == Extended::kDivisionByZero || m == Extended::kInvalidOperation ||
-                       m == Extended::kOverflow,
-                   "fault '%s'", e.what());
+        FUZZ_CHECK(
+            m == Extended::kDivisionByZero || m == Extended::kInvalidOperation || m == Extended::kOverflow,
+            "fault '%s'", e.what());
         return 0;
     }
     FUZZ_CHECK(lines <= pairs, "%zu lines for %zu pairs", lines, pairs);

@@ -109,3 +109,8 @@ write("fuzz_search", "fixed_both", search(0x30, 2, default_volts, 3, res(10, 2),
                                           res(47, 2), res(16, 2)))
 write("fuzz_search", "fixed_ru_raw", search(0x11, 2, [7, 2, 0], 5, res(10, 0), 255, res(10, 0), 255,
                                             bytes([200]) + f32("4700")))
+
+# Regression: the input with which fuzz_search (positive minima not raised to FLT_MIN) timed
+# out: bottom branch, E6, lower walk from the float 2.8e-45 (2 ulps), where the stored step
+# rounds back onto the same float.
+write("fuzz_search", "regression-denormal-stall", bytes.fromhex("02000205ae0000b402"))

@@ -838,22 +838,22 @@ void TForm1::tulvarClick() {
 }
 
 void TForm1::truspinUpClick() {
-    W.Ru = Extended::Store(Resistor::NextHigher(W.Reihe, W.Ru));
+    W.Ru = Resistor::StepUp(W.Reihe, W.Ru);
     WriteReal(truedit, W.Ru);
 }
 
 void TForm1::truspinDownClick() {
-    W.Ru = Extended::Store(Resistor::NextLower(W.Reihe, W.Ru));
+    W.Ru = Resistor::StepDown(W.Reihe, W.Ru);
     WriteReal(truedit, W.Ru);
 }
 
 void TForm1::trlspinUpClick() {
-    W.Rl = Extended::Store(Resistor::NextHigher(W.Reihe, W.Rl));
+    W.Rl = Resistor::StepUp(W.Reihe, W.Rl);
     WriteReal(trledit, W.Rl);
 }
 
 void TForm1::trlspinDownClick() {
-    W.Rl = Extended::Store(Resistor::NextLower(W.Reihe, W.Rl));
+    W.Rl = Resistor::StepDown(W.Reihe, W.Rl);
     WriteReal(trledit, W.Rl);
 }
 

@@ -100,11 +100,11 @@ std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFix
                 sink(line);
             }
             if (ruFixed) break;
-            w.Ru = Store(Resistor::NextHigher(w.Reihe, w.Ru));
+            w.Ru = Resistor::StepUp(w.Reihe, w.Ru);
             if (w.Ru >= w.RuMax) break;
         }
         if (rlFixed) break;
-        w.Rl = Store(Resistor::NextHigher(w.Reihe, w.Rl));
+        w.Rl = Resistor::StepUp(w.Reihe, w.Rl);
         if (variable == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
     }
     return evaluated;

@@ -181,4 +181,14 @@ long double NextLower(std::uint8_t series, long double value) {
     return (r < value && r > 0.0L) ? r : std::nextafter(value, 0.0L);
 }
 
+float StepUp(std::uint8_t series, float value) {
+    const float next = Extended::Store(X(NextHigher(series, value)));
+    return next > value ? next : std::nextafter(value, HUGE_VALF);
+}
+
+float StepDown(std::uint8_t series, float value) {
+    const float next = Extended::Store(X(NextLower(series, value)));
+    return next < value ? next : std::nextafter(value, 0.0f);
+}
+
 }  // namespace Resistor

@@ -30,9 +30,11 @@
 //   0.47, NextHigher(E6, 0.47) 0.68. Exception when stepping: a mantissa of 9.5
 //   or more counts as the power of ten above (0.97 counts as 1 ohm, so
 //   NextHigher(E6, 0.97) is 1.5 and NextLower 0.68).
-// - Hence NextHigher is always > its argument and NextLower always < it, also
-//   after both are stored as floats, so every walk makes progress; results are
-//   positive. Deep in the long double denormals (below about 1e-4949), where
+// - Hence NextHigher is always > its argument and NextLower always < it, and
+//   results are positive. Stored as floats they move too, except among the float
+//   denormals (below about 1e-43), where neighbouring series values round onto
+//   one float: StepUp and StepDown below store a step and take the next float
+//   there, so every walk over float working values makes progress. Deep in the long double denormals (below about 1e-4949), where
 //   neighbouring series values collapse, the neighbouring long double in the
 //   step's direction is returned instead; NextLower of the smallest denormal
 //   underflows to 0.
@@ -50,5 +52,10 @@ namespace Resistor {
 long double RoundToSeries(std::uint8_t series, long double value);
 long double NextHigher(std::uint8_t series, long double value);
 long double NextLower(std::uint8_t series, long double value);
+
+// NextHigher / NextLower stored into a float working value (Extended::Store: beyond
+// the float range is "Floating point overflow"), moving at least to the next float.
+float StepUp(std::uint8_t series, float value);
+float StepDown(std::uint8_t series, float value);
 
 }  // namespace Resistor

@@ -28,7 +28,7 @@ void FillLadder(Divider::WorkingValues& w, int maxIndex) {
     float x = Store(Resistor::RoundToSeries(w.Reihe, w.ParLow));
     w.ParTable[static_cast<std::size_t>(maxIndex)] = x;
     for (int i = maxIndex - 1; i >= 0; --i) {
-        x = Store(Resistor::NextHigher(w.Reihe, x));
+        x = Resistor::StepUp(w.Reihe, x);
         w.ParTable[static_cast<std::size_t>(i)] = x;
     }
 }

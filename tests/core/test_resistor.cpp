@@ -298,3 +298,19 @@ TEST(Resistor, Faults) {
 }
 
 }  // namespace
+
+// Float working values: every step moves, also among the float denormals where
+// neighbouring series values round onto one float.
+TEST(ResistorStep, FloatStepsAlwaysMove) {
+    for (std::uint8_t series : {0, 1, 2}) {
+        for (float f = std::numeric_limits<float>::denorm_min(); f < 1e-36f; f = std::nextafter(f, 1.0f) * 1.01f) {
+            EXPECT_GT(Resistor::StepUp(series, f), f) << f;
+            const float down = Resistor::StepDown(series, f);
+            EXPECT_LT(down, f) << f;
+            EXPECT_GE(down, 0.0f) << f;
+        }
+        EXPECT_EQ(Resistor::StepUp(series, 6800.0f), series == 2 ? 7500.0f : series == 1 ? 8200.0f : 10000.0f);
+        EXPECT_EQ(Resistor::StepDown(series, 10000.0f), series == 2 ? 9100.0f : series == 1 ? 8200.0f : 6800.0f);
+    }
+    EXPECT_THROW(Resistor::StepUp(2, 3.4e38f), Extended::Fault);  // 3.6e38 is beyond the float range
+}

@@ -31,15 +31,15 @@ struct Outcome {
     std::size_t pairs = 0;  // as returned; 0 after a fault
     std::size_t lines = 0;
     std::string fault;
-    bool stopped = false;   // the cap was reached: the walk did not end
+    bool stopped = false;  // the cap was reached: the walk did not end
 };
 
-Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed) {
+Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed, std::size_t cap = kCap) {
     w.MaxErr = FLT_MAX;
     Outcome o;
     try {
         o.pairs = Divider::Search(w, v, ruFixed, rlFixed, [&](std::string_view) {
-            if (++o.lines > kCap) throw Stop{};
+            if (++o.lines > cap) throw Stop{};
         });
     } catch (const Extended::Fault& e) {
         o.fault = e.what();
@@ -58,7 +58,7 @@ const std::vector<int>& Codes(std::uint8_t series) {
 }
 
 // The series values that are finite floats, ascending: the float of "<code>e<exp>".
-std::vector<float> Members(std::uint8_t series) {
+std::vector<float> MakeMembers(std::uint8_t series) {
     std::vector<float> out;
     for (int exp = -46; exp <= 38; ++exp) {
         for (int code : Codes(series)) {
@@ -71,6 +71,11 @@ std::vector<float> Members(std::uint8_t series) {
     return out;
 }
 
+const std::vector<float>& Members(std::uint8_t series) {
+    static const std::vector<float> members[3] = {MakeMembers(0), MakeMembers(1), MakeMembers(2)};
+    return members[series];
+}
+
 struct Range {
     std::size_t lo, hi;
 };
@@ -80,20 +85,13 @@ struct Range {
 // just above it, which the first step then skips.
 Range WalkLength(std::uint8_t series, float min, float max, bool inclusive) {
     if (!(max > min)) return {1, 1};
-    const std::vector<float> m = Members(series);
+    const std::vector<float>& m = Members(series);
     const auto first = std::upper_bound(m.begin(), m.end(), min);
-    const auto last = inclusive ? std::upper_bound(m.begin(), m.end(), max)
-                                : std::lower_bound(m.begin(), m.end(), max);
+    const auto last =
+        inclusive ? std::upper_bound(m.begin(), m.end(), max) : std::lower_bound(m.begin(), m.end(), max);
     const auto between = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, last - first));
     const bool member = std::binary_search(m.begin(), m.end(), min);
     return {member ? between + 1 : between, between + 1};
-}
-
-// Members from min up to the float maximum: what a walk evaluates before storing the
-// step beyond the float range overflows.
-std::size_t MembersUpToOverflow(std::uint8_t series, float min) {
-    const std::vector<float> m = Members(series);
-    return static_cast<std::size_t>(m.end() - std::lower_bound(m.begin(), m.end(), min));
 }
 
 Divider::WorkingValues Values(std::uint8_t series, float min, float max) {
@@ -114,36 +112,61 @@ const char* Name(Variable v) {
 
 struct Bounds {
     float min, max;
-    bool overflows;  // the walk runs into the float maximum
+    // Whether the step after the last value evaluated lies beyond the float range and so
+    // overflows on storing: for a walk that stops on reaching max, and for one that
+    // evaluates max itself (the lower walk of the bottom branch).
+    bool overflowsBefore, overflowsAt;
 };
 
 const Bounds kBounds[] = {
-    {1.0f, 10e6f, false},        // the defaults
-    {5.0f, 10.0f, false},        // minimum off the series
-    {1195.0f, 2000.0f, false},   // minimum counting as the member above it
-    {1.0f, 5000.0f, false},      // maximum off the series
-    {4700.0f, 4700.0f, false},   // equal
-    {1e4f, 10.0f, false},        // reversed
-    {1000.0f, 0.0f, false},      // maximum zero
-    {1000.0f, -5.0f, false},     // maximum negative
-    {1e-3f, 1.0f, false},        // below 1 ohm
-    {0.97f, 3.0f, false},        // counts as 1 ohm
-    {1e-30f, 1e-28f, false},
-    {1e-40f, 1e-38f, false},     // float denormals, still apart
-    {1e37f, 3.3e38f, false},     // up to the last member below the float maximum
-    {1e37f, FLT_MAX, true},      // the step beyond 3.3e38 overflows on storing
-    {3.3e38f, FLT_MAX, true},
-    {FLT_MAX, FLT_MAX, true},
-    {1.0f, FLT_MAX, true},       // every decade of the float range
+    {1.0f, 10e6f, false, false},       // the defaults
+    {5.0f, 10.0f, false, false},       // minimum off the series
+    {1195.0f, 2000.0f, false, false},  // minimum counting as the member above it
+    {1.0f, 5000.0f, false, false},     // maximum off the series
+    {4700.0f, 4700.0f, false, false},  // equal
+    {1e4f, 10.0f, false, false},       // reversed
+    {1000.0f, 0.0f, false, false},     // maximum zero
+    {1000.0f, -5.0f, false, false},    // maximum negative
+    {1e-3f, 1.0f, false, false},       // below 1 ohm
+    {0.97f, 3.0f, false, false},       // counts as 1 ohm
+    {1e-30f, 1e-28f, false, false},   {1e-40f, 1e-38f, false, false},  // float denormals, still apart
+    {1e37f, 3.3e38f, false, true},  // up to the last member below the float maximum
+    {1e37f, FLT_MAX, true, true},   // the step beyond 3.3e38 overflows on storing
+    {3.3e38f, FLT_MAX, true, true},   {FLT_MAX, FLT_MAX, true, true},
+    {1.0f, FLT_MAX, true, true},  // every decade of the float range
 };
+
+struct Expected {
+    Range length;  // values evaluated
+    bool overflows;
+};
+
+void ExpectWalk(const Outcome& o, const Expected& e) {
+    if (e.overflows) {
+        EXPECT_EQ(o.fault, "Floating point overflow");
+    } else {
+        EXPECT_EQ(o.fault, "");
+        EXPECT_EQ(o.pairs, o.lines);
+    }
+    EXPECT_GE(o.lines, e.length.lo);
+    EXPECT_LE(o.lines, e.length.hi);
+}
 
 TEST(SearchTermination, WalksEndWithTheirImpliedPairCounts) {
     for (std::uint8_t series : {0, 1, 2}) {
         for (const Bounds& b : kBounds) {
             for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-                SCOPED_TRACE(testing::Message() << "E" << (6 << series) << " " << b.min << " .. " << b.max
-                                                << " " << Name(v));
-                const Divider::WorkingValues w = Values(series, b.min, b.max);
+                SCOPED_TRACE(testing::Message()
+                             << "E" << (6 << series) << " " << b.min << " .. " << b.max << " " << Name(v));
+                Divider::WorkingValues w = Values(series, b.min, b.max);
+                // Equal voltages keep every computed voltage finite however far apart the
+                // resistors are, so only a step beyond the float range can overflow.
+                if (b.overflowsAt) w.Uh = w.Ul = w.Um;
+                const bool inclusive = v == Variable::Bottom;
+                const Expected ru{WalkLength(series, b.min, b.max, false), b.overflowsBefore};
+                const Expected rl{WalkLength(series, b.min, b.max, inclusive),
+                                  inclusive ? b.overflowsAt : b.overflowsBefore};
+
                 const Outcome upper = Walk(w, v, false, true);
                 const Outcome lower = Walk(w, v, true, false);
                 const Outcome both = Walk(w, v, false, false);
@@ -151,26 +174,19 @@ TEST(SearchTermination, WalksEndWithTheirImpliedPairCounts) {
                 ASSERT_FALSE(upper.stopped || lower.stopped || both.stopped);
                 EXPECT_EQ(fixed.fault, "");
                 EXPECT_EQ(fixed.pairs, 1u);
-
-                if (b.overflows) {
-                    const std::size_t n = MembersUpToOverflow(series, b.min);
-                    for (const Outcome* o : {&upper, &lower, &both}) {
-                        EXPECT_EQ(o->fault, "Floating point overflow");
-                        EXPECT_EQ(o->lines, std::max<std::size_t>(n, 1));
+                ExpectWalk(upper, ru);
+                ExpectWalk(lower, rl);
+                // The upper walk runs first, and fully for each lower value.
+                if (ru.overflows) {
+                    EXPECT_EQ(both.fault, "Floating point overflow");
+                    EXPECT_EQ(both.lines, upper.lines);
+                } else {
+                    EXPECT_EQ(both.fault, rl.overflows ? "Floating point overflow" : "");
+                    EXPECT_EQ(both.lines, upper.lines * lower.lines);
+                    if (!rl.overflows) {
+                        EXPECT_EQ(both.pairs, both.lines);
                     }
-                    continue;
                 }
-                const Range ru = WalkLength(series, b.min, b.max, false);
-                const Range rl = WalkLength(series, b.min, b.max, v == Variable::Bottom);
-                for (const Outcome* o : {&upper, &lower, &both}) {
-                    EXPECT_EQ(o->fault, "");
-                    EXPECT_EQ(o->lines, o->pairs);
-                }
-                EXPECT_GE(upper.pairs, ru.lo);
-                EXPECT_LE(upper.pairs, ru.hi);
-                EXPECT_GE(lower.pairs, rl.lo);
-                EXPECT_LE(lower.pairs, rl.hi);
-                EXPECT_EQ(both.pairs, upper.pairs * lower.pairs);
             }
         }
     }
@@ -184,19 +200,20 @@ TEST(SearchTermination, DenormalMinimaEnd) {
         std::uint8_t series;
         float min, max;
     } cases[] = {
-        {0, 1e-45f, 1e-43f}, {1, 3e-45f, 1e-43f}, {2, 1e-45f, 1e-43f},
+        {0, 1e-45f, 1e-43f}, {1, 3e-45f, 1e-43f},   {2, 1e-45f, 1e-43f},
         {2, 3e-44f, 1e-42f}, {2, 5.1e-44f, 6e-44f},
     };
     for (const auto& c : cases) {
         for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-            SCOPED_TRACE(testing::Message() << "E" << (6 << c.series) << " " << c.min << " .. " << c.max
-                                            << " " << Name(v));
+            SCOPED_TRACE(testing::Message()
+                         << "E" << (6 << c.series) << " " << c.min << " .. " << c.max << " " << Name(v));
             const Divider::WorkingValues w = Values(c.series, c.min, c.max);
             const double ulp = std::numeric_limits<float>::denorm_min();
             const auto floats = static_cast<std::size_t>((double(c.max) - c.min) / ulp) + 1;
             for (const auto& [ruFixed, rlFixed] : {std::pair{false, true}, std::pair{true, false}}) {
-                const Outcome o = Walk(w, v, ruFixed, rlFixed);
-                ASSERT_FALSE(o.stopped) << "the walk from " << c.min << " does not end";
+                const Outcome o = Walk(w, v, ruFixed, rlFixed, 10000);
+                EXPECT_FALSE(o.stopped) << "the walk from " << c.min << " does not end";
+                if (o.stopped) continue;
                 EXPECT_EQ(o.fault, "");
                 EXPECT_LE(o.pairs, 3 * 24 + floats);
             }
