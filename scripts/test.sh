@@ -11,7 +11,8 @@ jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
+passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log)
 
 echo "== sanitizer build (ASan + UBSan, no recovery)"
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -21,7 +22,8 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$PWD/valgrind/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1" \
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log
+passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-asan/ctest.log)))
 
 echo "== fuzz targets, short runs"
 if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
@@ -39,6 +41,7 @@ if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
       exit 1
     fi
     rm -rf "$scratch"
+    passed=$((passed + 1))
     echo "$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/"$target".log | head -1)"
   done
 else
@@ -47,3 +50,7 @@ fi
 
 echo "== valgrind memcheck"
 bash valgrind/run.sh
+passed=$((passed + 1))
+
+# Every stage above stops the script on a failure, so reaching here means all passed.
+echo "all stages: ${passed} passed, 0 failed"
