@@ -64,13 +64,21 @@ void BM_SearchScale(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["ns_per_pair"] = benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pair"] =
+        benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SearchScale)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchScale)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(720)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNoLines)->Unit(benchmark::kMillisecond);

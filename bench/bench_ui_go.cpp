@@ -36,7 +36,8 @@ void BM_GoClickAllLines(benchmark::State& state) {
         QTest::mouseClick(form.gobtn, Qt::LeftButton);
         form.repaint();
         state.PauseTiming();
-        if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 28223) state.SkipWithError("wrong line count");
+        if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 28223)
+            state.SkipWithError("wrong line count");
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -72,7 +73,8 @@ void BM_GoClickFullRange(benchmark::State& state) {
         QTest::mouseClick(form.gobtn, Qt::LeftButton);
         form.repaint();
     }
-    if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 720 * 720 - 1) state.SkipWithError("wrong line count");
+    if (form.Memo1->toPlainText().count(QLatin1Char('\n')) != 720 * 720 - 1)
+        state.SkipWithError("wrong line count");
     form.Memo1->moveCursor(QTextCursor::End);
     form.repaint();
 }
@@ -97,8 +99,16 @@ void BM_AppendLineByLine(benchmark::State& state) {
 
 BENCHMARK(BM_GoClickAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CoreSearchAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GoClickFullRange)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AppendLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GoClickFullRange)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppendLineByLine)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

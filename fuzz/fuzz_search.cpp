@@ -49,7 +49,7 @@ float Resistance(FuzzInput& in) {
     } else {
         r = -1000.0f;
     }
-    
+
     if (std::isinf(r)) r = FLT_MAX;
     return r;
 }

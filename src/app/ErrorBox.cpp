@@ -16,8 +16,7 @@ public:
         box.exec();
     }
     void Confirm(const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
 };

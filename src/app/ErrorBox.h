@@ -16,8 +16,8 @@ namespace ErrorBox {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    virtual void ShowError(const QString& text) = 0;                      // error icon, OK, "Vardin"
-    virtual void Confirm(const QString& caption, const QString& text) = 0; // question icon, OK
+    virtual void ShowError(const QString& text) = 0;                        // error icon, OK, "Vardin"
+    virtual void Confirm(const QString& caption, const QString& text) = 0;  // question icon, OK
 };
 
 Presenter& Current();

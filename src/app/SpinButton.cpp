@@ -48,8 +48,7 @@ QSize TSpinButton::sizeHint() const { return QSize(kWidth, kHeight); }
 
 QRect TSpinButton::HalfRect(Arrow arrow) const {
     const int split = height() / 2;
-    return arrow == Arrow::Up ? QRect(0, 0, width(), split)
-                              : QRect(0, split, width(), height() - split);
+    return arrow == Arrow::Up ? QRect(0, 0, width(), split) : QRect(0, split, width(), height() - split);
 }
 
 TSpinButton::Arrow TSpinButton::ArrowAt(const QPoint& pos) const {

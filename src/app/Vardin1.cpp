@@ -91,8 +91,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const ch
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* caption) {
-    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width,
-                         height);
+    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
     button->setAutoDefault(false);
     return button;
 }
@@ -127,14 +126,15 @@ std::tuple<QFrame*, QLineEdit*, TRadioButton*, QLabel*> MakeVoltagePanel(
 // A resistor row: the fixed value, its check box, the default button and the two bounds;
 // the controls are named prefix + "edit", "fix", "default", "min", "max".
 std::tuple<QFrame*, QLineEdit*, QCheckBox*, QPushButton*, QLineEdit*, QLineEdit*, QLabel*, QLabel*, QLabel*>
-MakeResistorPanel(QWidget* page, const char* panelName, int top, const std::string& prefix, const char* ohmName,
-                  const char* minName, const char* maxName, const char* fixHint) {
+MakeResistorPanel(QWidget* page, const char* panelName, int top, const std::string& prefix,
+                  const char* ohmName, const char* minName, const char* maxName, const char* fixHint) {
     const auto name = [&](const char* suffix) { return prefix + suffix; };
     QFrame* panel = MakePanel(page, panelName, 0, top, 249, 41);
     QLineEdit* edit = MakeEdit(panel, name("edit").c_str(), 2, 10, 49, 21, "1e3");
     edit->setEnabled(false);
     SetHint(edit, "fixed resistor");
-    auto* fix = Place(new QCheckBox(QString::fromStdString(name("fix")), panel), name("fix").c_str(), 80, 1, 49, 17);
+    auto* fix =
+        Place(new QCheckBox(QString::fromStdString(name("fix")), panel), name("fix").c_str(), 80, 1, 49, 17);
     SetHint(fix, fixHint);
     QPushButton* reset = MakeButton(panel, name("default").c_str(), 80, 18, 49, 17, "default");
     SetHint(reset, "reset to default values");
@@ -150,8 +150,8 @@ MakeResistorPanel(QWidget* page, const char* panelName, int top, const std::stri
 
 QFont WindowFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
@@ -187,7 +187,10 @@ class Canvas {
 public:
     explicit Canvas(QImage& image) : image_(image) {}
     void Color(QRgb color) { color_ = color; }
-    void MoveTo(int x, int y) { x_ = x; y_ = y; }
+    void MoveTo(int x, int y) {
+        x_ = x;
+        y_ = y;
+    }
     void LineTo(int x, int y) {
         int dx = std::abs(x - x_), dy = -std::abs(y - y_);
         const int sx = x_ < x ? 1 : -1, sy = y_ < y ? 1 : -1;
@@ -196,8 +199,14 @@ public:
         while (px != x || py != y) {
             Plot(px, py);
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; px += sx; }
-            if (e2 <= dx) { err += dx; py += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                px += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                py += sy;
+            }
         }
         x_ = x;
         y_ = y;
@@ -207,9 +216,7 @@ public:
         MoveTo(it->x(), it->y());
         for (++it; it != points.end(); ++it) LineTo(it->x(), it->y());
     }
-    void Box(int x1, int y1, int x2, int y2) {
-        Stroke({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
-    }
+    void Box(int x1, int y1, int x2, int y2) { Stroke({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}); }
     // Outline and fill, right and bottom edge excluded.
     void Rectangle(int x1, int y1, int x2, int y2) {
         for (int y = y1; y < y2; ++y)
@@ -360,7 +367,8 @@ void TForm1::CreateControls() {
 
     QStringList errorItems;
     for (const auto& item : Divider::kErrorItems) errorItems << QString::fromLatin1(item.text);
-    ErrorGroup = Place(new TRadioGroup(QStringLiteral("Error"), errorItems, p), "ErrorGroup", 256, 0, 65, 105);
+    ErrorGroup =
+        Place(new TRadioGroup(QStringLiteral("Error"), errorItems, p), "ErrorGroup", 256, 0, 65, 105);
     ErrorGroup->SetItemIndex(3);
     SetHint(ErrorGroup, "the acceptable error, either fixed or variable");
     ErrorEdit = MakeEdit(p, "ErrorEdit", 256, 104, 65, 21, "5e-3");
@@ -543,7 +551,8 @@ void TForm1::FormResize() {
         if (!framed_ && !extra.isNull()) {
             // First sight of the frame: the designed outer height of 456 includes it.
             framed_ = true;
-            if (height() == kDesignedHeight) clientHeight = std::max(kDesignedHeight - extra.height(), minClientHeight);
+            if (height() == kDesignedHeight)
+                clientHeight = std::max(kDesignedHeight - extra.height(), minClientHeight);
         }
         if (width() != clientWidth || height() != clientHeight) resize(clientWidth, clientHeight);
     }
@@ -757,8 +766,10 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
     const bool upper = 30 < y && y < 70;
     const bool lower = 130 < y && y < 170;
     if (W.ParSel == 0) {
-        if (upper) W.ParSel = 2;
-        else if (lower) W.ParSel = 1;
+        if (upper)
+            W.ParSel = 2;
+        else if (lower)
+            W.ParSel = 1;
     } else if (W.ParSel == 1) {
         if (lower) W.ParSel = 0;
     } else if (W.ParSel == 2) {

@@ -66,11 +66,17 @@ bool TryStrToFloat(std::string_view text, long double& value) {
         ++i;
     }
     std::size_t digits = 0;
-    while (i < n && IsDigit(text[i])) { plain += text[i++]; ++digits; }
+    while (i < n && IsDigit(text[i])) {
+        plain += text[i++];
+        ++digits;
+    }
     if (i < n && text[i] == g_separator) {
         ++i;
         plain += '.';
-        while (i < n && IsDigit(text[i])) { plain += text[i++]; ++digits; }
+        while (i < n && IsDigit(text[i])) {
+            plain += text[i++];
+            ++digits;
+        }
     }
     if (digits == 0) return false;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -81,7 +87,10 @@ bool TryStrToFloat(std::string_view text, long double& value) {
             ++i;
         }
         std::size_t exp_digits = 0;
-        while (i < n && IsDigit(text[i])) { plain += text[i++]; ++exp_digits; }
+        while (i < n && IsDigit(text[i])) {
+            plain += text[i++];
+            ++exp_digits;
+        }
         if (exp_digits == 0) return false;
     }
     if (i != n) return false;

@@ -13,19 +13,14 @@ using Extended::X;
 
 const char* HeaderCaption(Variable variable) {
     switch (variable) {
-        case Variable::Top:
-            return "rlower    rupper  rsumm     error      Utop  Tolerance";
-        case Variable::Bottom:
-            return "rlower    rupper  rsumm     error      Ubottom  Tolerance";
-        case Variable::Middle:
-            break;
+        case Variable::Top: return "rlower    rupper  rsumm     error      Utop  Tolerance";
+        case Variable::Bottom: return "rlower    rupper  rsumm     error      Ubottom  Tolerance";
+        case Variable::Middle: break;
     }
     return "rlower    rupper  rsumm     error      Umiddle  Tolerance";
 }
 
-bool VoltageOrderOk(float uh, float um, float ul) {
-    return (ul <= um && um <= uh) || (ul >= um && um >= uh);
-}
+bool VoltageOrderOk(float uh, float um, float ul) { return (ul <= um && um <= uh) || (ul >= um && um >= uh); }
 
 namespace {
 
@@ -82,8 +77,7 @@ void AppendLine(std::string& line, const WorkingValues& w, float u, float deviat
 
 }  // namespace
 
-std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFixed,
-                   const LineSink& sink) {
+std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFixed, const LineSink& sink) {
     std::string line;
     line.reserve(64);
     std::size_t evaluated = 0;

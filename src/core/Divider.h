@@ -11,18 +11,18 @@ namespace Divider {
 
 // The numeric state of the window, in volts and ohms, with its creation values.
 struct WorkingValues {
-    float Uh = 0;      // top voltage
-    float Um = 0;      // tap (middle) voltage
-    float Ul = 0;      // bottom voltage
-    float Ru = 0;      // upper resistor
-    float Rl = 0;      // lower resistor
+    float Uh = 0;  // top voltage
+    float Um = 0;  // tap (middle) voltage
+    float Ul = 0;  // bottom voltage
+    float Ru = 0;  // upper resistor
+    float Rl = 0;  // lower resistor
     float RuMin = 0;
     float RuMax = 0;
     float RlMin = 0;
     float RlMax = 0;
-    float ParLow = 0;  // low end of the parallel ladder (10 x the paralleled resistor)
-    float ParHigh = 0; // high end (100 x)
-    float ParR = 0;    // parallel resistor picked on the track bar
+    float ParLow = 0;   // low end of the parallel ladder (10 x the paralleled resistor)
+    float ParHigh = 0;  // high end (100 x)
+    float ParR = 0;     // parallel resistor picked on the track bar
     float MaxErr = 0.01f;
     std::uint8_t Reihe = 2;  // 0 = E6, 1 = E12, 2 = E24
     float Tol = 0.01f;
@@ -78,7 +78,6 @@ using LineSink = std::function<void(std::string_view line)>;
 //
 // A maximum the stepping never meets exactly (not a series value, or not above
 // the minimum) ends its loop once the stepped value reaches or passes it.
-std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFixed,
-                   const LineSink& sink);
+std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFixed, const LineSink& sink);
 
 }  // namespace Divider

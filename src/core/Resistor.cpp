@@ -13,12 +13,11 @@ using Extended::X;
 // is the long double nearest to the power.
 constexpr int kTableMax = 63;
 constexpr long double kPow10[kTableMax + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L, 1e32L,
-    1e33L, 1e34L, 1e35L, 1e36L, 1e37L, 1e38L, 1e39L, 1e40L, 1e41L, 1e42L, 1e43L,
-    1e44L, 1e45L, 1e46L, 1e47L, 1e48L, 1e49L, 1e50L, 1e51L, 1e52L, 1e53L, 1e54L,
-    1e55L, 1e56L, 1e57L, 1e58L, 1e59L, 1e60L, 1e61L, 1e62L, 1e63L,
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L,
+    1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L,
+    1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L, 1e32L, 1e33L, 1e34L, 1e35L, 1e36L, 1e37L, 1e38L,
+    1e39L, 1e40L, 1e41L, 1e42L, 1e43L, 1e44L, 1e45L, 1e46L, 1e47L, 1e48L, 1e49L, 1e50L, 1e51L,
+    1e52L, 1e53L, 1e54L, 1e55L, 1e56L, 1e57L, 1e58L, 1e59L, 1e60L, 1e61L, 1e62L, 1e63L,
 };
 
 constexpr long double PowerByMultiplication(int n) {
@@ -52,8 +51,8 @@ long double CodeValue(int code, int e) {
 }
 
 struct Decade {
-    int e;           // value = m * 10^e
-    long double m;   // 1 <= m < 10, give or take the last rounding
+    int e;          // value = m * 10^e
+    long double m;  // 1 <= m < 10, give or take the last rounding
 };
 
 long double MantissaIn(long double value, int e) {
@@ -99,8 +98,8 @@ constexpr std::uint8_t kE6[] = {10, 15, 22, 33, 47, 68};
 constexpr long double kE6Upper[] = {1.25L, 1.85L, 2.75L, 4.0L, 5.85L, 8.4L};
 
 constexpr std::uint8_t kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-constexpr long double kE12Upper[] = {1.1L,  1.35L, 1.65L, 2.0L, 2.45L, 3.0L,
-                                     3.6L,  4.3L,  5.15L, 6.2L, 7.5L,  9.1L};
+constexpr long double kE12Upper[] = {1.1L, 1.35L, 1.65L, 2.0L, 2.45L, 3.0L,
+                                     3.6L, 4.3L,  5.15L, 6.2L, 7.5L,  9.1L};
 
 constexpr std::uint8_t kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
                                  33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};

@@ -31,13 +31,13 @@
 //   or more counts as the power of ten above (0.97 counts as 1 ohm, so
 //   NextHigher(E6, 0.97) is 1.5 and NextLower 0.68).
 // - Hence NextHigher is always > its argument and NextLower always < it, and
-//   results are positive. Stored as floats they move too, except among the float
-//   denormals (below about 1e-43), where neighbouring series values round onto
-//   one float: StepUp and StepDown below store a step and take the next float
-//   there, so every walk over float working values makes progress. Deep in the long double denormals (below about 1e-4949), where
-//   neighbouring series values collapse, the neighbouring long double in the
-//   step's direction is returned instead; NextLower of the smallest denormal
-//   underflows to 0.
+//   results are positive. Stored as floats they move too, except among the
+//   float denormals (below about 1e-43), where neighbouring series values round
+//   onto one float: StepUp and StepDown below store a step and take the next
+//   float there, so every walk over float working values makes progress.
+//   Deep in the long double denormals (below about 1e-4949), where neighbouring
+//   series values collapse, the neighbouring long double in the step's direction
+//   is returned instead; NextLower of the smallest denormal underflows to 0.
 // - A series index above 2 is taken as E24.
 // - NaN fails with "Invalid floating point operation", infinity with
 //   "Floating point overflow", as does a finite argument whose result lies

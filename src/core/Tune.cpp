@@ -10,8 +10,7 @@ using Extended::X;
 
 float Parallel(float a, float b) { return Store(X(a) * b / (X(a) + b)); }
 
-float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked,
-                   bool bottomChecked) {
+float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked, bool bottomChecked) {
     X u = 0;
     if (w.ParSel == 1 || w.ParSel == 2) {
         const X uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl;

@@ -233,9 +233,12 @@ TEST(DividerSearch, BottomBranchLowerLoopPassesItsMaximum) {
 }
 
 TEST(DividerSearch, HeadersAndOrderCheck) {
-    EXPECT_STREQ(Divider::HeaderCaption(Variable::Middle), "rlower    rupper  rsumm     error      Umiddle  Tolerance");
-    EXPECT_STREQ(Divider::HeaderCaption(Variable::Top), "rlower    rupper  rsumm     error      Utop  Tolerance");
-    EXPECT_STREQ(Divider::HeaderCaption(Variable::Bottom), "rlower    rupper  rsumm     error      Ubottom  Tolerance");
+    EXPECT_STREQ(Divider::HeaderCaption(Variable::Middle),
+                 "rlower    rupper  rsumm     error      Umiddle  Tolerance");
+    EXPECT_STREQ(Divider::HeaderCaption(Variable::Top),
+                 "rlower    rupper  rsumm     error      Utop  Tolerance");
+    EXPECT_STREQ(Divider::HeaderCaption(Variable::Bottom),
+                 "rlower    rupper  rsumm     error      Ubottom  Tolerance");
     EXPECT_TRUE(Divider::VoltageOrderOk(5, 1.275f, 0));
     EXPECT_TRUE(Divider::VoltageOrderOk(0, 2, 5));
     EXPECT_TRUE(Divider::VoltageOrderOk(3, 3, 3));

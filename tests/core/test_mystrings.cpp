@@ -1,5 +1,3 @@
-#include "MyStrings.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "MyStrings.h"
 
 namespace {
 
@@ -44,8 +43,8 @@ private:
 void ExpectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToEng(c.decimals, c.width, c.prefixes, c.value), c.text)
-            << "value " << static_cast<double>(c.value) << " (" << c.decimals << ", " << c.width
-            << ", " << (c.prefixes ? "on" : "off") << ")";
+            << "value " << static_cast<double>(c.value) << " (" << c.decimals << ", " << c.width << ", "
+            << (c.prefixes ? "on" : "off") << ")";
     }
 }
 
@@ -201,7 +200,8 @@ std::string Reference(int decimals, int width, bool prefixes, long double value)
         digits.resize(static_cast<std::size_t>(keep));
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+                digits[static_cast<std::size_t>(i--)] = '0';
             if (i >= 0) {
                 ++digits[static_cast<std::size_t>(i)];
             } else {
@@ -213,7 +213,8 @@ std::string Reference(int decimals, int width, bool prefixes, long double value)
         digits.append(static_cast<std::size_t>(keep - 18), '0');
     }
     std::string number = intDigits == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(intDigits));
-    if (decimals > 0) number += Convert::DecimalSeparator() + digits.substr(static_cast<std::size_t>(intDigits));
+    if (decimals > 0)
+        number += Convert::DecimalSeparator() + digits.substr(static_cast<std::size_t>(intDigits));
 
     std::string suffix;
     const char* letters[] = {"a", "f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
@@ -224,7 +225,8 @@ std::string Reference(int decimals, int width, bool prefixes, long double value)
     }
     const long field = width - static_cast<long>(suffix.size());
     std::string text = value < 0 ? "-" : "";
-    if (field > static_cast<long>(number.size())) text.append(static_cast<std::size_t>(field) - number.size(), ' ');
+    if (field > static_cast<long>(number.size()))
+        text.append(static_cast<std::size_t>(field) - number.size(), ' ');
     return text + number + suffix;
 }
 

@@ -70,38 +70,66 @@ struct Case {
 TEST(Resistor, WorkedValuesAndBandEdges) {
     const Case cases[] = {
         // Bands: a threshold belongs to the lower value; 5.85 and 7.2 are off-midpoint.
-        {Op::Round, kE6, 5800, 4700.0f},     {Op::Round, kE6, 5900, 6800.0f},
-        {Op::Round, kE6, 5850, 4700.0f},     {Op::Round, kE6, 5851, 6800.0f},
-        {Op::Round, kE6, 5750, 4700.0f},     {Op::Round, kE6, 1250, 1000.0f},
-        {Op::Round, kE6, 1251, 1500.0f},     {Op::Round, kE6, 8400, 6800.0f},
-        {Op::Round, kE6, 8401, 10000.0f},    {Op::Round, kE24, 3450, 3300.0f},
-        {Op::Round, kE24, 3460, 3600.0f},    {Op::Round, kE24, 7200, 6800.0f},
-        {Op::Round, kE24, 7210, 7500.0f},    {Op::Round, kE24, 7150, 6800.0f},
-        {Op::Round, kE24, 9550, 9100.0f},    {Op::Round, kE24, 9551, 10000.0f},
-        {Op::Round, kE12, 96, 100.0f},       {Op::Round, kE12, 1000, 1000.0f},
-        {Op::Round, kE12, 1, 1.0f},          {Op::Round, kE12, 9.1L, 8.2f},
-        {Op::Round, kE12, 9.11L, 10.0f},     {Op::Round, kE12, 5.15L, 4.7f},
-        {Op::Round, kE24, 6.8L, 6.8f},       {Op::Round, kE24, 1e30L, 1e30f},
+        {Op::Round, kE6, 5800, 4700.0f},
+        {Op::Round, kE6, 5900, 6800.0f},
+        {Op::Round, kE6, 5850, 4700.0f},
+        {Op::Round, kE6, 5851, 6800.0f},
+        {Op::Round, kE6, 5750, 4700.0f},
+        {Op::Round, kE6, 1250, 1000.0f},
+        {Op::Round, kE6, 1251, 1500.0f},
+        {Op::Round, kE6, 8400, 6800.0f},
+        {Op::Round, kE6, 8401, 10000.0f},
+        {Op::Round, kE24, 3450, 3300.0f},
+        {Op::Round, kE24, 3460, 3600.0f},
+        {Op::Round, kE24, 7200, 6800.0f},
+        {Op::Round, kE24, 7210, 7500.0f},
+        {Op::Round, kE24, 7150, 6800.0f},
+        {Op::Round, kE24, 9550, 9100.0f},
+        {Op::Round, kE24, 9551, 10000.0f},
+        {Op::Round, kE12, 96, 100.0f},
+        {Op::Round, kE12, 1000, 1000.0f},
+        {Op::Round, kE12, 1, 1.0f},
+        {Op::Round, kE12, 9.1L, 8.2f},
+        {Op::Round, kE12, 9.11L, 10.0f},
+        {Op::Round, kE12, 5.15L, 4.7f},
+        {Op::Round, kE24, 6.8L, 6.8f},
+        {Op::Round, kE24, 1e30L, 1e30f},
         // Stepping from members.
-        {Op::Up, kE6, 68000, 100000.0f},     {Op::Up, kE6, 1000, 1500.0f},
-        {Op::Up, kE12, 1000, 1200.0f},       {Op::Up, kE24, 1000, 1100.0f},
-        {Op::Up, kE6, 1, 1.5f},              {Op::Up, kE24, 9100000, 10000000.0f},
-        {Op::Up, kE24, 4.7L, 5.1f},          {Op::Up, kE24, 1e30L, 1.1e30f},
-        {Op::Down, kE6, 1000, 680.0f},       {Op::Down, kE12, 1000, 820.0f},
-        {Op::Down, kE24, 1000, 910.0f},      {Op::Down, kE24, 10, 9.1f},
-        {Op::Down, kE6, 1, 0.68f},           {Op::Down, kE12, 6.8L, 5.6f},
+        {Op::Up, kE6, 68000, 100000.0f},
+        {Op::Up, kE6, 1000, 1500.0f},
+        {Op::Up, kE12, 1000, 1200.0f},
+        {Op::Up, kE24, 1000, 1100.0f},
+        {Op::Up, kE6, 1, 1.5f},
+        {Op::Up, kE24, 9100000, 10000000.0f},
+        {Op::Up, kE24, 4.7L, 5.1f},
+        {Op::Up, kE24, 1e30L, 1.1e30f},
+        {Op::Down, kE6, 1000, 680.0f},
+        {Op::Down, kE12, 1000, 820.0f},
+        {Op::Down, kE24, 1000, 910.0f},
+        {Op::Down, kE24, 10, 9.1f},
+        {Op::Down, kE6, 1, 0.68f},
+        {Op::Down, kE12, 6.8L, 5.6f},
         // Codes rounding to a member count as it (12.34 and 12.5 -> 12, 11.8 -> 12).
-        {Op::Up, kE24, 1234, 1300.0f},       {Op::Up, kE24, 1250, 1300.0f},
-        {Op::Up, kE12, 1234, 1500.0f},       {Op::Down, kE12, 1180, 1000.0f},
-        {Op::Down, kE24, 1250, 1100.0f},     {Op::Up, kE24, 1150, 1300.0f},
+        {Op::Up, kE24, 1234, 1300.0f},
+        {Op::Up, kE24, 1250, 1300.0f},
+        {Op::Up, kE12, 1234, 1500.0f},
+        {Op::Down, kE12, 1180, 1000.0f},
+        {Op::Down, kE24, 1250, 1100.0f},
+        {Op::Up, kE24, 1150, 1300.0f},
         // Code 100 is the first member of the next decade.
-        {Op::Up, kE24, 9960, 11000.0f},      {Op::Down, kE24, 9960, 9100.0f},
+        {Op::Up, kE24, 9960, 11000.0f},
+        {Op::Down, kE24, 9960, 9100.0f},
         // Codes off the series step strictly past the argument (13.5 -> 14, 14.5 -> 14).
-        {Op::Up, kE24, 1350, 1500.0f},       {Op::Down, kE24, 1350, 1300.0f},
-        {Op::Up, kE6, 1200, 1500.0f},        {Op::Down, kE6, 1200, 1000.0f},
-        {Op::Up, kE6, 1450, 1500.0f},        {Op::Down, kE6, 9000, 6800.0f},
-        {Op::Up, kE24, 9.6L, 10.0f},         {Op::Down, kE24, 9.6L, 9.1f},
-        {Op::Up, kE12, 5, 5.6f},             {Op::Down, kE12, 5, 4.7f},
+        {Op::Up, kE24, 1350, 1500.0f},
+        {Op::Down, kE24, 1350, 1300.0f},
+        {Op::Up, kE6, 1200, 1500.0f},
+        {Op::Down, kE6, 1200, 1000.0f},
+        {Op::Up, kE6, 1450, 1500.0f},
+        {Op::Down, kE6, 9000, 6800.0f},
+        {Op::Up, kE24, 9.6L, 10.0f},
+        {Op::Down, kE24, 9.6L, 9.1f},
+        {Op::Up, kE12, 5, 5.6f},
+        {Op::Down, kE12, 5, 4.7f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<float>(Apply(c.op, c.series, c.value)), c.expected)
@@ -112,19 +140,31 @@ TEST(Resistor, WorkedValuesAndBandEdges) {
 TEST(Resistor, BelowOneOhm) {
     const Case cases[] = {
         // The decade below 1 ohm uses the same bands and codes.
-        {Op::Round, kE6, 0.47L, 0.47f},      {Op::Round, kE6, 0.47f, 0.47f},
-        {Op::Round, kE6, 0.059L, 0.068f},    {Op::Round, kE6, 0.057L, 0.047f},
-        {Op::Round, kE12, 0.0999L, 0.1f},    {Op::Round, kE24, 0.952L, 0.91f},
-        {Op::Round, kE24, 1e-30L, 1e-30f},   {Op::Round, kE24, 3.4e-30L, 3.3e-30f},
-        {Op::Up, kE6, 0.47f, 0.68f},         {Op::Down, kE6, 0.47f, 0.33f},
-        {Op::Up, kE6, 0.4L, 0.47f},          {Op::Down, kE6, 0.4L, 0.33f},
-        {Op::Up, kE24, 0.94L, 1.0f},         {Op::Down, kE24, 0.94L, 0.91f},
-        {Op::Up, kE12, 0.1f, 0.12f},         {Op::Down, kE12, 0.1f, 0.082f},
-        {Op::Up, kE12, 1e-30L, 1.2e-30f},    {Op::Down, kE12, 1e-30L, 8.2e-31f},
+        {Op::Round, kE6, 0.47L, 0.47f},
+        {Op::Round, kE6, 0.47f, 0.47f},
+        {Op::Round, kE6, 0.059L, 0.068f},
+        {Op::Round, kE6, 0.057L, 0.047f},
+        {Op::Round, kE12, 0.0999L, 0.1f},
+        {Op::Round, kE24, 0.952L, 0.91f},
+        {Op::Round, kE24, 1e-30L, 1e-30f},
+        {Op::Round, kE24, 3.4e-30L, 3.3e-30f},
+        {Op::Up, kE6, 0.47f, 0.68f},
+        {Op::Down, kE6, 0.47f, 0.33f},
+        {Op::Up, kE6, 0.4L, 0.47f},
+        {Op::Down, kE6, 0.4L, 0.33f},
+        {Op::Up, kE24, 0.94L, 1.0f},
+        {Op::Down, kE24, 0.94L, 0.91f},
+        {Op::Up, kE12, 0.1f, 0.12f},
+        {Op::Down, kE12, 0.1f, 0.082f},
+        {Op::Up, kE12, 1e-30L, 1.2e-30f},
+        {Op::Down, kE12, 1e-30L, 8.2e-31f},
         // A mantissa of 9.5 or more counts as the power of ten above.
-        {Op::Up, kE6, 0.97L, 1.5f},          {Op::Down, kE6, 0.97L, 0.68f},
-        {Op::Up, kE24, 0.955L, 1.1f},        {Op::Down, kE24, 0.955L, 0.91f},
-        {Op::Up, kE6, 0.097f, 0.15f},        {Op::Up, kE24, 0.0096L, 0.011f},
+        {Op::Up, kE6, 0.97L, 1.5f},
+        {Op::Down, kE6, 0.97L, 0.68f},
+        {Op::Up, kE24, 0.955L, 1.1f},
+        {Op::Down, kE24, 0.955L, 0.91f},
+        {Op::Up, kE6, 0.097f, 0.15f},
+        {Op::Up, kE24, 0.0096L, 0.011f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<float>(Apply(c.op, c.series, c.value)), c.expected)
@@ -224,7 +264,8 @@ TEST(Resistor, StepsStrictlyAndSkipsAtMostTheMemberCountedAs) {
 
             const float r = static_cast<float>(Resistor::RoundToSeries(series, x));
             const auto up = std::lower_bound(members.begin(), members.end(), x);
-            ASSERT_TRUE(r == *up || r == *(up - (*up == x ? 0 : 1))) << int(series) << " " << x << " -> " << r;
+            ASSERT_TRUE(r == *up || r == *(up - (*up == x ? 0 : 1)))
+                << int(series) << " " << x << " -> " << r;
         }
     }
 }
@@ -303,14 +344,19 @@ TEST(Resistor, Faults) {
 // neighbouring series values round onto one float.
 TEST(ResistorStep, FloatStepsAlwaysMove) {
     for (std::uint8_t series : {0, 1, 2}) {
-        for (float f = std::numeric_limits<float>::denorm_min(); f < 1e-36f; f = std::nextafter(f, 1.0f) * 1.01f) {
+        for (float f = std::numeric_limits<float>::denorm_min(); f < 1e-36f;
+             f = std::nextafter(f, 1.0f) * 1.01f) {
             EXPECT_GT(Resistor::StepUp(series, f), f) << f;
             const float down = Resistor::StepDown(series, f);
             EXPECT_LT(down, f) << f;
             EXPECT_GE(down, 0.0f) << f;
         }
-        EXPECT_EQ(Resistor::StepUp(series, 6800.0f), series == 2 ? 7500.0f : series == 1 ? 8200.0f : 10000.0f);
-        EXPECT_EQ(Resistor::StepDown(series, 10000.0f), series == 2 ? 9100.0f : series == 1 ? 8200.0f : 6800.0f);
+        EXPECT_EQ(Resistor::StepUp(series, 6800.0f), series == 2   ? 7500.0f
+                                                     : series == 1 ? 8200.0f
+                                                                   : 10000.0f);
+        EXPECT_EQ(Resistor::StepDown(series, 10000.0f), series == 2   ? 9100.0f
+                                                        : series == 1 ? 8200.0f
+                                                                      : 6800.0f);
     }
     EXPECT_THROW(Resistor::StepUp(2, 3.4e38f), Extended::Fault);  // 3.6e38 is beyond the float range
 }

@@ -42,15 +42,15 @@ TEST(Tune, TunedVoltageByResultAndSelection) {
         bool top, middle, bottom;
         float expected;
     } cases[] = {
-        {5, 0, 0, 1, false, true, false, 2.381f},   // lower paralleled, tap voltage
-        {5, 0, 0, 2, false, true, false, 2.619f},   // upper paralleled
-        {0, 2.5f, 0, 1, true, false, false, 5.25f}, // top voltage
+        {5, 0, 0, 1, false, true, false, 2.381f},    // lower paralleled, tap voltage
+        {5, 0, 0, 2, false, true, false, 2.619f},    // upper paralleled
+        {0, 2.5f, 0, 1, true, false, false, 5.25f},  // top voltage
         {0, 2.5f, 0, 2, true, false, false, 2.5f + 2.5f * 909.0909f / 1000.0f},
         {5, 2.5f, 0, 1, false, false, true, 2.5f - 909.0909f * 2.5f / 1000.0f},
         {5, 2.5f, 0, 2, false, false, true, 2.5f - 2.5f * 1000.0f / 909.0909f},
-        {5, 2.5f, 0, 0, true, true, true, 0.0f},    // nothing selected
-        {5, 2.5f, 0, 1, false, false, false, 0.0f}, // no result voltage chosen
-        {5, 2.5f, 0, 1, true, true, false, 2.381f}, // the last checked wins
+        {5, 2.5f, 0, 0, true, true, true, 0.0f},     // nothing selected
+        {5, 2.5f, 0, 1, false, false, false, 0.0f},  // no result voltage chosen
+        {5, 2.5f, 0, 1, true, true, false, 2.381f},  // the last checked wins
     };
     for (const auto& c : cases) {
         const auto w = Divider1k(c.uh, c.um, c.ul, c.parSel);
@@ -67,7 +67,8 @@ TEST(Tune, TunedVoltageFaults) {
     w.ParR = 0.0f;  // R' = 0
     EXPECT_EQ(FaultOf([&] { Tune::TunedVoltage(w, true, false, false); }), "Floating point division by zero");
     w.Rl = 0.0f;  // 0 parallel 0
-    EXPECT_EQ(FaultOf([&] { Tune::TunedVoltage(w, false, true, false); }), "Invalid floating point operation");
+    EXPECT_EQ(FaultOf([&] { Tune::TunedVoltage(w, false, true, false); }),
+              "Invalid floating point operation");
 }
 
 TEST(Tune, LadderSpansOneDecadeHighFirst) {

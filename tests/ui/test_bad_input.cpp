@@ -81,7 +81,9 @@ private:
         recorder.errors.clear();
         recorder.confirms.clear();
     }
-    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    void Click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
     QStringList Reports() const {
         QStringList all = recorder.errors;
         for (int i = 0; i < recorder.confirms.size(); ++i) all << kConfirm;
@@ -107,14 +109,15 @@ private slots:
         QTest::addColumn<char>("separator");
         QTest::addColumn<QString>("expected");  // the one report, or empty
 
-        const char* boxes[] = {"UHEdit", "UMEdit", "ULEdit", "rlmin", "rlmax", "rumin",
-                               "rumax", "ruedit", "rledit", "ErrorEdit"};
+        const char* boxes[] = {"UHEdit", "UMEdit", "ULEdit", "rlmin",  "rlmax",
+                               "rumin",  "rumax",  "ruedit", "rledit", "ErrorEdit"};
         // Valid texts still end some searches: 1.5 as the bottom voltage breaks the order,
         // -0 as a top voltage too, and a minimum of -0 cannot be stepped.
         const auto validOutcome = [](const QString& box, bool negativeZero) -> QString {
             if (box == QLatin1String("ULEdit")) return negativeZero ? QString() : kConfirm;
             if (box == QLatin1String("UHEdit")) return negativeZero ? kConfirm : QString();
-            if (negativeZero && (box == QLatin1String("rumin") || box == QLatin1String("rlmin"))) return kDivZero;
+            if (negativeZero && (box == QLatin1String("rumin") || box == QLatin1String("rlmin")))
+                return kDivZero;
             return QString();
         };
         for (char separator : {'.', ','}) {
@@ -122,9 +125,13 @@ private slots:
                 const Kind kind = separator == '.' ? in.dot : in.comma;
                 for (const char* box : boxes) {
                     QString expected;
-                    if (kind == Kind::Malformed) expected = Malformed(in.text);
-                    else if (kind == Kind::Overflow) expected = QStringLiteral("Floating point overflow.");
-                    else expected = validOutcome(QString::fromLatin1(box), in.text.startsWith(QLatin1Char('-')));
+                    if (kind == Kind::Malformed)
+                        expected = Malformed(in.text);
+                    else if (kind == Kind::Overflow)
+                        expected = QStringLiteral("Floating point overflow.");
+                    else
+                        expected =
+                            validOutcome(QString::fromLatin1(box), in.text.startsWith(QLatin1Char('-')));
                     QTest::addRow("%s %s '%c'", box, in.label, separator)
                         << QString::fromLatin1(box) << in.text << separator << expected;
                 }
@@ -138,13 +145,10 @@ private slots:
         } resistors[] = {
             {"rumin", "0", kDivZero},   // the first pair is fine, stepping 0 is not
             {"rumin", "-1", kDivZero},  // Ru + Rl = 0
-            {"rlmin", "0", kDivZero},
-            {"rlmin", "-1", kDivZero},
+            {"rlmin", "0", kDivZero},   {"rlmin", "-1", kDivZero},
             {"ruedit", "0", QString()},  // a fixed 0 is never stepped
-            {"ruedit", "-1", kDivZero},
-            {"rledit", "0", QString()},
-            {"rledit", "-1", kDivZero},
-            {"rumax", "0", QString()},
+            {"ruedit", "-1", kDivZero}, {"rledit", "0", QString()},
+            {"rledit", "-1", kDivZero}, {"rumax", "0", QString()},
             {"rlmax", "-1", QString()},
         };
         for (const auto& r : resistors) {
@@ -244,10 +248,12 @@ private slots:
             if (in.dot == Kind::Malformed) expected = Malformed(in.text);
             if (in.dot == Kind::Overflow) expected = QStringLiteral("Floating point overflow.");
             for (const char* box : {"truedit", "trledit"}) {
-                QTest::addRow("%s %s", box, in.label) << QString::fromLatin1(box) << in.text << true << expected;
+                QTest::addRow("%s %s", box, in.label)
+                    << QString::fromLatin1(box) << in.text << true << expected;
             }
             for (const char* box : {"tuhedit", "tumedit", "tuledit"}) {
-                QTest::addRow("%s %s", box, in.label) << QString::fromLatin1(box) << in.text << false << expected;
+                QTest::addRow("%s %s", box, in.label)
+                    << QString::fromLatin1(box) << in.text << false << expected;
             }
         }
     }

@@ -222,8 +222,8 @@ private slots:
         QVERIFY(timer);
         std::vector<bool> stoppedWhenShown;
         recorder_.whileShown = [&] {
-            stoppedWhenShown.push_back(c.w.HeldArrow() == Arrow::None &&
-                                       c.w.SunkenArrow() == Arrow::None && !timer->isActive());
+            stoppedWhenShown.push_back(c.w.HeldArrow() == Arrow::None && c.w.SunkenArrow() == Arrow::None &&
+                                       !timer->isActive());
             QTest::qWait(60);  // a modal box runs its own event loop
         };
         QTest::mousePress(&c.w, Qt::LeftButton, {}, kUp);

@@ -54,7 +54,9 @@ private:
         const QString text = form->Memo1->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
-    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    void Click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
     void SetText(QLineEdit* edit, const QString& text) {
         edit->clear();
         QTest::keyClicks(edit, text);
@@ -172,9 +174,13 @@ private slots:
             }
             QCOMPARE(seen, expected);
         };
-        order({form->UHEdit, form->uhvar, form->ruedit, form->rufix, form->rudefault, form->rumin, form->rumax,
-               form->UMEdit, form->umvar, form->rledit, form->rlfix, form->rldefault, form->rlmin, form->rlmax,
-               form->ULEdit, form->ulvar, form->gobtn, form->ErrorGroup->Item(0), form->ErrorEdit, form->ReiheSel});
+        order({form->UHEdit,    form->uhvar,     form->ruedit,
+               form->rufix,     form->rudefault, form->rumin,
+               form->rumax,     form->UMEdit,    form->umvar,
+               form->rledit,    form->rlfix,     form->rldefault,
+               form->rlmin,     form->rlmax,     form->ULEdit,
+               form->ulvar,     form->gobtn,     form->ErrorGroup->Item(0),
+               form->ErrorEdit, form->ReiheSel});
         order({form->FTHigh, form->FineTune, form->FTLow, form->FineTuneRes, form->trledit, form->truedit,
                form->tuhedit, form->tuledit, form->tumedit, form->tuhvar, form->tumvar, form->tulvar,
                form->tuneresult});
@@ -187,7 +193,8 @@ private slots:
     void goWithDefaultsListsTheKnownLine() {
         Click(form->gobtn);
         QVERIFY(recorder.errors.isEmpty());
-        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+        QCOMPARE(form->header->text(),
+                 QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
         const QStringList lines = MemoLines();
         QCOMPARE(lines.size(), 37);
         QVERIFY(lines.contains(QString::fromLatin1(kDefaultLine)));
@@ -212,7 +219,9 @@ private slots:
             TRadioButton* button = form.get()->*c.button;
             Click(button);
             QVERIFY(button->isChecked());
-            QCOMPARE(int(form->uhvar->isChecked()) + int(form->umvar->isChecked()) + int(form->ulvar->isChecked()), 1);
+            QCOMPARE(
+                int(form->uhvar->isChecked()) + int(form->umvar->isChecked()) + int(form->ulvar->isChecked()),
+                1);
             Click(form->gobtn);
             QCOMPARE(form->header->text(), QString::fromLatin1(c.header));
         }
@@ -240,7 +249,8 @@ private slots:
         QCOMPARE(recorder.confirms, QStringList{"Confirm|Voltages out of range"});
         QVERIFY(recorder.errors.isEmpty());
         QVERIFY(form->Memo1->toPlainText().isEmpty());
-        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+        QCOMPARE(form->header->text(),
+                 QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
         QCOMPARE(form->W.Um, 6.0f);
         QCOMPARE(form->W.RlMin, 1.0f);  // from the first search
 
@@ -287,7 +297,8 @@ private slots:
         Click(form->gobtn);
         QCOMPARE(recorder.errors, QStringList{"Floating point division by zero."});
         QCOMPARE(MemoLines().size(), 1);
-        QCOMPARE(form->header->text(), QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
+        QCOMPARE(form->header->text(),
+                 QStringLiteral("rlower    rupper  rsumm     error      Umiddle  Tolerance"));
     }
 
     void fixedResistors() {
@@ -383,7 +394,8 @@ private slots:
         form->UMEdit->setText(QStringLiteral("1,275"));
         form->ULEdit->setText(QStringLiteral("0,000"));
         Click(form->gobtn);
-        QVERIFY(MemoLines().contains(QStringLiteral("  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m")));
+        QVERIFY(
+            MemoLines().contains(QStringLiteral("  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m")));
         Convert::SetDecimalSeparator('.');
     }
 
@@ -444,7 +456,8 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(sink.urls.size(), 2);
         QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(TForm1::kHomePage)));
-        QCOMPARE(sink.urls[1].toString(), QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
+        QCOMPARE(sink.urls[1].toString(),
+                 QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
         QCOMPARE(MemoLines(), lines);
         QVERIFY(recorder.errors.isEmpty());
     }
