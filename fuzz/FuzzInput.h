@@ -19,26 +19,16 @@ public:
         auto* o = static_cast<std::uint8_t*>(out);
         for (std::size_t i = 0; i < n; ++i) o[i] = pos_ < size_ ? data_[pos_++] : 0;
     }
-    std::uint8_t U8() {
-        std::uint8_t v;
-        Bytes(&v, 1);
+    template <class T>
+    T Get() {
+        T v;
+        Bytes(&v, sizeof v);
         return v;
     }
-    std::uint16_t U16() {
-        std::uint16_t v;
-        Bytes(&v, 2);
-        return v;
-    }
-    std::uint32_t U32() {
-        std::uint32_t v;
-        Bytes(&v, 4);
-        return v;
-    }
-    std::uint64_t U64() {
-        std::uint64_t v;
-        Bytes(&v, 8);
-        return v;
-    }
+    std::uint8_t U8() { return Get<std::uint8_t>(); }
+    std::uint16_t U16() { return Get<std::uint16_t>(); }
+    std::uint32_t U32() { return Get<std::uint32_t>(); }
+    std::uint64_t U64() { return Get<std::uint64_t>(); }
     int Range(int lo, int hi) { return lo + static_cast<int>(U16() % static_cast<unsigned>(hi - lo + 1)); }
 
     float F32() {
