@@ -27,7 +27,7 @@ void RunSearch(benchmark::State& state, float maxErr) {
         auto w = Defaults(maxErr);
         text.clear();
         lines = 0;
-        pairs = Divider::Search(w, Divider::Variable::Middle, false, false, [&](std::string_view line) {
+        pairs = Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
             text.append(line);
             text += '\n';
             ++lines;
@@ -57,7 +57,7 @@ void BM_SearchScale(benchmark::State& state) {
         auto w = Defaults(1e30f);
         w.RuMax = w.RlMax = max;
         text.clear();
-        pairs = Divider::Search(w, Divider::Variable::Middle, false, false, [&](std::string_view line) {
+        pairs = Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
             text.append(line);
             text += '\n';
         });

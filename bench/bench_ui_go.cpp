@@ -53,7 +53,7 @@ void BM_CoreSearchAllLines(benchmark::State& state) {
         w.RlMax = w.RuMax = 10e6f;
         w.MaxErr = 10.0f;
         text.clear();
-        Divider::Search(w, Divider::Variable::Middle, false, false, [&](std::string_view line) {
+        Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
             text.append(line);
             text += '\n';
         });

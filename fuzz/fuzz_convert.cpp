@@ -130,9 +130,9 @@ void CheckText(std::string_view text, char separator) {
         FUZZ_CHECK(accepted && SameValue(v, value), "StrToFloat and TryStrToFloat disagree");
     } catch (const Extended::Fault& e) {
         FUZZ_CHECK(!accepted, "StrToFloat threw on an accepted text");
-        // what() ends at a NUL the text may hold.
+        // The whole message, NULs the text may hold included.
         const std::string expected = "'" + std::string(text) + "' is not a valid floating point value";
-        FUZZ_CHECK(std::string(e.what()) == expected.c_str(), "message '%s'", e.what());
+        FUZZ_CHECK(e.message() == expected, "message '%s'", e.what());
     }
 }
 

@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t pairs = 0;
     try {
-        pairs = Divider::Search(w, variable, ruFixed, rlFixed, sink);
+        pairs = Divider::Search(w, variable, {ruFixed, rlFixed}, sink);
     } catch (const Extended::Fault& e) {
         const std::string m = e.what();
         FUZZ_CHECK(

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "Extended.h"
+
 namespace ErrorBox {
 
 namespace {
@@ -47,6 +49,8 @@ bool Guarded(const std::function<void()>& f, const std::function<void()>& before
     try {
         f();
         return true;
+    } catch (const Extended::Fault& e) {
+        message = e.message();
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {

@@ -332,7 +332,7 @@ void TForm1::CreateControls() {
     header->setFont(FixedFont());
     SetHint(header, "the column header is dependent on which voltage is choosen variable");
 
-    Memo1 = Place(new QPlainTextEdit(this), "Memo1", 0, 256, 417, 145);
+    Memo1 = Place(new TMemo(this), "Memo1", 0, 256, 417, 145);
     Memo1->setFont(FixedFont());
     Memo1->setPlainText(QStringLiteral("Memo1"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -366,7 +366,7 @@ void TForm1::CreateControls() {
     SetHint(gobtn, "calculate the divider");
 
     QStringList errorItems;
-    for (const auto& item : Divider::kErrorItems) errorItems << QString::fromLatin1(item.text);
+    for (const auto& item : ErrorItems::kItems) errorItems << QString::fromLatin1(item.text);
     ErrorGroup =
         Place(new TRadioGroup(QStringLiteral("Error"), errorItems, p), "ErrorGroup", 256, 0, 65, 105);
     ErrorGroup->SetItemIndex(3);
@@ -595,7 +595,7 @@ void TForm1::gobtnClick() {
     W.RuMax = ReadReal(rumax);
     if (rufix->isChecked()) W.Ru = ReadReal(ruedit);
     if (rlfix->isChecked()) W.Rl = ReadReal(rledit);
-    if (ErrorGroup->ItemIndex() == Divider::kElseItem) W.MaxErr = ReadReal(ErrorEdit);
+    if (ErrorGroup->ItemIndex() == ErrorItems::kElse) W.MaxErr = ReadReal(ErrorEdit);
 
     Divider::Variable variable;
     if (umvar->isChecked()) {
@@ -623,7 +623,7 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     try {
-        Divider::Search(W, variable, rufix->isChecked(), rlfix->isChecked(), [&](std::string_view line) {
+        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()}, [&](std::string_view line) {
             if (lines > 0) {
                 text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
             }
@@ -677,10 +677,10 @@ void TForm1::ulvarClick() { ChooseVariable(ulvar, uhvar, umvar, ULEdit, W.Ul); }
 
 void TForm1::ErrorGroupClick() {
     const int index = ErrorGroup->ItemIndex();
-    if (index == Divider::kElseItem) {
+    if (index == ErrorItems::kElse) {
         W.MaxErr = ReadReal(ErrorEdit);
-    } else if (index >= 0 && index < Divider::kElseItem) {
-        W.MaxErr = Divider::kErrorItems[static_cast<std::size_t>(index)].maxErr;
+    } else if (index >= 0 && index < ErrorItems::kElse) {
+        W.MaxErr = ErrorItems::kItems[static_cast<std::size_t>(index)].maxErr;
     }
 }
 
@@ -779,9 +779,9 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
 
     if (W.ParSel == 1 || W.ParSel == 2) {
         const float r = W.ParSel == 1 ? W.Rl : W.Ru;
-        W.ParLow = Extended::Store(Extended::X(10) * r);
+        W.ParLow = Extended::Store(Extended::CheckedReal(10) * r);
         FTLow->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParLow)));
-        W.ParHigh = Extended::Store(Extended::X(100) * r);
+        W.ParHigh = Extended::Store(Extended::CheckedReal(100) * r);
         FTHigh->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParHigh)));
     }
     FillParTable();

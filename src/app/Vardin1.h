@@ -7,17 +7,36 @@
 #include <QRadioButton>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "Divider.h"
+#include "Memo.h"
+
+// The error group's items and the accepted error each sets; the last one ("else")
+// takes its value from ErrorEdit.
+namespace ErrorItems {
+struct Item {
+    const char* text;
+    float maxErr;
+};
+inline constexpr int kElse = 5;
+inline constexpr std::array<Item, 6> kItems{{
+    {"10 V", 10.0f},
+    {"1 V", 1.0f},
+    {"100 mV", 0.1f},
+    {"10 mV", 0.01f},
+    {"1 mV", 0.001f},
+    {"else", 0.0f},
+}};
+}  // namespace ErrorItems
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTabWidget;
@@ -85,7 +104,7 @@ public:
     // Directly on the window.
     TImage* Image1;
     QLabel* header;
-    QPlainTextEdit* Memo1;
+    TMemo* Memo1;
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;

@@ -9,7 +9,7 @@
 namespace Divider {
 
 using Extended::Store;
-using Extended::X;
+using X = Extended::CheckedReal;  // short name for formulas
 
 const char* HeaderCaption(Variable variable) {
     switch (variable) {
@@ -77,7 +77,9 @@ void AppendLine(std::string& line, const WorkingValues& w, float u, float deviat
 
 }  // namespace
 
-std::size_t Search(WorkingValues& w, Variable variable, bool ruFixed, bool rlFixed, const LineSink& sink) {
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+    const bool ruFixed = options.ruFixed;
+    const bool rlFixed = options.rlFixed;
     std::string line;
     line.reserve(64);
     std::size_t evaluated = 0;

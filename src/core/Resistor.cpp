@@ -7,7 +7,7 @@
 namespace Resistor {
 namespace {
 
-using Extended::X;
+using X = Extended::CheckedReal;  // short name for formulas
 
 // Powers of ten. Through 1e27 they are exact (5^27 < 2^64); beyond, each entry
 // is the long double nearest to the power.

@@ -6,7 +6,7 @@
 namespace Tune {
 
 using Extended::Store;
-using Extended::X;
+using X = Extended::CheckedReal;  // short name for formulas
 
 float Parallel(float a, float b) { return Store(X(a) * b / (X(a) + b)); }
 

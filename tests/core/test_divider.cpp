@@ -34,7 +34,7 @@ struct SearchRun {
 SearchRun RunSearch(Divider::WorkingValues& w, Variable v, bool ruFixed = false, bool rlFixed = false) {
     SearchRun run;
     try {
-        run.pairs = Divider::Search(w, v, ruFixed, rlFixed,
+        run.pairs = Divider::Search(w, v, {ruFixed, rlFixed},
                                     [&](std::string_view line) { run.lines.emplace_back(line); });
     } catch (const Extended::Fault& e) {
         run.fault = e.what();
@@ -247,12 +247,10 @@ TEST(DividerSearch, HeadersAndOrderCheck) {
     EXPECT_FALSE(Divider::VoltageOrderOk(0, -1, 5));
 }
 
-TEST(DividerTables, SeriesAndErrorItems) {
+TEST(DividerTables, SeriesItemsAndCreationValues) {
     EXPECT_EQ(Divider::kSeriesItems[0].tol, 0.1f);
     EXPECT_EQ(Divider::kSeriesItems[1].tol, 0.05f);
     EXPECT_EQ(Divider::kSeriesItems[2].tol, 0.01f);
-    EXPECT_EQ(Divider::kErrorItems[4].maxErr, 0.001f);
-    EXPECT_STREQ(Divider::kErrorItems[Divider::kElseItem].text, "else");
     const Divider::WorkingValues w;
     EXPECT_EQ(w.Reihe, 2);
     EXPECT_EQ(w.Tol, 0.01f);

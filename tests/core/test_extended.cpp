@@ -6,7 +6,7 @@
 
 #include "Extended.h"
 
-using Extended::X;
+using X = Extended::CheckedReal;  // short name for formulas
 
 namespace {
 

@@ -38,7 +38,7 @@ Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed, s
     w.MaxErr = FLT_MAX;
     Outcome o;
     try {
-        o.pairs = Divider::Search(w, v, ruFixed, rlFixed, [&](std::string_view) {
+        o.pairs = Divider::Search(w, v, {ruFixed, rlFixed}, [&](std::string_view) {
             if (++o.lines > cap) throw Stop{};
         });
     } catch (const Extended::Fault& e) {

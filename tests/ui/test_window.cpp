@@ -333,6 +333,8 @@ private slots:
     }
 
     void errorGroup() {
+        QCOMPARE(ErrorItems::kItems[4].maxErr, 0.001f);
+        QCOMPARE(QString::fromLatin1(ErrorItems::kItems[ErrorItems::kElse].text), QStringLiteral("else"));
         const float values[] = {10.0f, 1.0f, 0.1f, 0.01f, 0.001f};
         for (int i = 0; i < 5; ++i) {
             Click(form->ErrorGroup->Item(i));

@@ -1,0 +1,10 @@
+// The shared result memo.
+#pragma once
+
+#include <QPlainTextEdit>
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+};
