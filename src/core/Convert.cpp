@@ -20,8 +20,13 @@ char g_separator = '.';
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses a plain "C" number ("[-]digits[.digits][e[-]digits]") to the nearest extended value.
-bool ParseC(const std::string& text, long double& value) {
-#if defined(__GLIBC__)
+bool ParseC(const std::string& text, Extended::Real& value) {
+#if VARDIN_EXTENDED_MPFR
+    Extended::Real v;
+    if (!Extended::ParseDecimal(text, v) || !Extended::IsFinite(v)) return false;
+    value = v;
+    return true;
+#elif defined(__GLIBC__)
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
     const long double v = strtold_l(text.c_str(), &end, c_locale);
@@ -48,12 +53,31 @@ bool ParseC(const std::string& text, long double& value) {
 #endif
 }
 
+// The 15 significant digits of value > 0 rounded to nearest (halves to even) and the
+// power of ten of the first one.
+void RoundTo15Digits(Extended::Real value, std::string& digits, int& exponent) {
+#if VARDIN_EXTENDED_MPFR
+    long e = 0;
+    digits = Extended::DecimalDigits(value, 15, e);
+    exponent = static_cast<int>(e);
+#else
+    // d.dddddddddddddde[+-]x
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string s(buf, res.ptr);
+    for (std::size_t k = 0; k < s.size() && s[k] != 'e'; ++k) {
+        if (IsDigit(s[k])) digits += s[k];
+    }
+    exponent = std::atoi(s.c_str() + s.find('e') + 1);
+#endif
+}
+
 }  // namespace
 
 char DecimalSeparator() { return g_separator; }
 void SetDecimalSeparator(char separator) { g_separator = separator; }
 
-bool TryStrToFloat(std::string_view text, long double& value) {
+bool TryStrToFloat(std::string_view text, Extended::Real& value) {
     std::size_t i = 0;
     std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -97,31 +121,24 @@ bool TryStrToFloat(std::string_view text, long double& value) {
     return ParseC(plain, value);
 }
 
-long double StrToFloat(std::string_view text) {
-    long double v = 0.0L;
+Extended::Real StrToFloat(std::string_view text) {
+    Extended::Real v = 0.0L;
     if (!TryStrToFloat(text, v)) {
         throw Extended::Fault("'" + std::string(text) + "' is not a valid floating point value");
     }
     return v;
 }
 
-std::string FloatToStr(long double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+std::string FloatToStr(Extended::Real value) {
+    if (Extended::IsNan(value)) return "NAN";
+    if (!Extended::IsFinite(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0.0L) return "0";
 
-    // Round to 15 significant digits: d.dddddddddddddde[+-]x
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string s(buf, res.ptr);
-    std::size_t pos = 0;
-    const bool negative = s[0] == '-';
-    if (negative) pos = 1;
+    // Round to 15 significant digits.
+    const bool negative = value < 0;
     std::string digits;
-    for (std::size_t k = pos; k < s.size() && s[k] != 'e'; ++k) {
-        if (IsDigit(s[k])) digits += s[k];
-    }
-    const int exponent = std::atoi(s.c_str() + s.find('e') + 1);
+    int exponent = 0;
+    RoundTo15Digits(Extended::Fabs(value), digits, exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";

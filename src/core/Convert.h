@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "Extended.h"
+
 namespace Convert {
 
 // The decimal separator used by both directions; '.' until the window sets the user's.
@@ -15,14 +17,14 @@ void SetDecimalSeparator(char separator);
 // "E"/"e" with an optional sign and at least one digit ("1e" is malformed), optional
 // blanks. Gives the nearest extended value; underflow gives the denormal or zero.
 // Returns false for anything else, a value beyond the extended range included.
-bool TryStrToFloat(std::string_view text, long double& value);
+bool TryStrToFloat(std::string_view text, Extended::Real& value);
 
 // As TryStrToFloat; throws Extended::Fault "'<text>' is not a valid floating point value".
-long double StrToFloat(std::string_view text);
+Extended::Real StrToFloat(std::string_view text);
 
 // General real-to-text: 15 significant digits, trailing zeros and a bare separator
 // dropped; fixed notation from 1e-5 with at most 15 digits before the separator,
 // otherwise "<mantissa>E<exponent>" with as few exponent digits as needed.
-std::string FloatToStr(long double value);
+std::string FloatToStr(Extended::Real value);
 
 }  // namespace Convert

@@ -66,7 +66,7 @@ void AppendLine(std::string& line, const WorkingValues& w, float u, float deviat
     line += ' ';
     AppendFloatToEng(line, 2, 7, true, w.Ru);
     line += ' ';
-    AppendFloatToEng(line, 3, 8, true, static_cast<long double>(w.Rl) + w.Ru);
+    AppendFloatToEng(line, 3, 8, true, Extended::Real(w.Rl) + w.Ru);
     line += "  ";
     AppendFloatToEng(line, 2, 9, true, deviation);
     line += ' ';

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Convert.h"
+#include "Extended.h"
 
 // Steps of AppendFloatToEng:
 //  1. |v| below the long double nearest 1e-18 gives the zero text.
@@ -27,9 +28,15 @@
 namespace MyStrings {
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double needed");
+using Extended::Real;
+using Extended::ToInt;
 
+#if defined(__SIZEOF_INT128__) && !VARDIN_PORTABLE_INT128
+#define VARDIN_HAS_U128 1
 __extension__ typedef unsigned __int128 U128;
+#else
+#define VARDIN_HAS_U128 0
+#endif
 
 constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
 constexpr long double kZeroLimit = 1e-18L;
@@ -81,10 +88,23 @@ struct Reciprocal {
     int shift;
 };
 
+// ceil(2^p / d) for a quotient below 2^64, by long division in 64 bits (d < 2^62).
+constexpr std::uint64_t CeilPow2Over(int p, std::uint64_t d) {
+    std::uint64_t q = 0;
+    std::uint64_t r = 0;
+    for (int i = p; i >= 0; --i) {
+        r = 2 * r + (i == p ? 1 : 0);
+        if (r >= d) {
+            r -= d;
+            if (i < 64) q |= 1ULL << i;
+        }
+    }
+    return q + (r != 0 ? 1 : 0);
+}
+
 constexpr Reciprocal MakeReciprocal(std::uint64_t d) {
     const int l = CeilLog2(d);
-    const U128 numerator = static_cast<U128>(1) << (kDividendBits + l);
-    return {static_cast<std::uint64_t>((numerator + d - 1) / d), kDividendBits + l};
+    return {CeilPow2Over(kDividendBits + l, d), kDividendBits + l};
 }
 
 struct ReciprocalTable {
@@ -95,9 +115,60 @@ struct ReciprocalTable {
 };
 constexpr ReciprocalTable kReciprocals;
 
+// The 128-bit product a * b as two 64-bit halves, without a 128-bit type.
+struct Wide {
+    std::uint64_t hi;
+    std::uint64_t lo;
+};
+
+inline Wide MulWide(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLo = a & 0xffffffffULL, aHi = a >> 32;
+    const std::uint64_t bLo = b & 0xffffffffULL, bHi = b >> 32;
+    const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
+    const std::uint64_t mid = (ll >> 32) + (lh & 0xffffffffULL) + (hl & 0xffffffffULL);
+    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xffffffffULL)};
+}
+
+// (a * b) >> shift for 64 <= shift < 128 or shift < 64 with the result below 2^64.
+inline std::uint64_t MulShift(std::uint64_t a, std::uint64_t b, int shift) {
+#if VARDIN_HAS_U128
+    return static_cast<std::uint64_t>((static_cast<U128>(a) * b) >> shift);
+#else
+    const Wide p = MulWide(a, b);
+    if (shift >= 64) return p.hi >> (shift - 64);
+    return shift == 0 ? p.lo : (p.hi << (64 - shift)) | (p.lo >> shift);
+#endif
+}
+
 inline std::uint64_t DivPow10(std::uint64_t v, int k) {
     const Reciprocal& r = kReciprocals.r[k];
-    return static_cast<std::uint64_t>((static_cast<U128>(v) * r.multiplier) >> r.shift);
+    return MulShift(v, r.multiplier, r.shift);
+}
+
+// significand * scale / 2^shift rounded to an integer, halves to even (54 <= shift <= 64).
+inline std::uint64_t MulRoundHalfEven(std::uint64_t significand, std::uint64_t scale, int shift) {
+#if VARDIN_HAS_U128
+    const U128 product = static_cast<U128>(significand) * scale;
+    std::uint64_t d = static_cast<std::uint64_t>(product >> shift);
+    const U128 rest = product - (static_cast<U128>(d) << shift);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    d += (rest > half || (rest == half && (d & 1) != 0)) ? 1 : 0;
+    return d;
+#else
+    const Wide p = MulWide(significand, scale);
+    std::uint64_t d;
+    std::uint64_t rest;
+    if (shift == 64) {
+        d = p.hi;
+        rest = p.lo;
+    } else {
+        d = (p.hi << (64 - shift)) | (p.lo >> shift);
+        rest = p.lo & ((1ULL << shift) - 1);
+    }
+    const std::uint64_t half = 1ULL << (shift - 1);
+    d += (rest > half || (rest == half && (d & 1) != 0)) ? 1 : 0;
+    return d;
+#endif
 }
 
 struct Suffix {
@@ -130,6 +201,38 @@ Suffix MakeSuffix(int g, bool prefixes) {
     return s;
 }
 
+#if VARDIN_EXTENDED_MPFR
+// The x87's own group boundaries and scales (its log10l and expl are not correctly
+// rounded), generated on x86 by tools/eng_tables.
+struct GroupEntry {
+    int g;
+    std::uint64_t scaleSig;  // scale = scaleSig * 2^scaleExp = x87 expl(g * ln10)
+    int scaleExp;
+    std::uint64_t lowSig;  // smallest value of group g = lowSig * 2^lowExp (0 for the first)
+    int lowExp;
+};
+constexpr GroupEntry kGroupEntries[] = {
+#include "EngTables.inc"
+};
+constexpr int kTableGroups = static_cast<int>(sizeof kGroupEntries / sizeof kGroupEntries[0]);
+constexpr int kFirstGroup = kGroupEntries[0].g;
+
+struct Tables {
+    Real scale[kTableGroups];
+    Real low[kTableGroups];
+    Suffix suffix[2][kTableGroups];
+
+    Tables() {
+        for (int i = 0; i < kTableGroups; ++i) {
+            const GroupEntry& entry = kGroupEntries[i];
+            scale[i] = Extended::FromBits(entry.scaleSig, entry.scaleExp);
+            low[i] = Extended::FromBits(entry.lowSig, entry.lowExp);
+            suffix[0][i] = MakeSuffix(entry.g, false);
+            suffix[1][i] = MakeSuffix(entry.g, true);
+        }
+    }
+};
+#else
 struct Tables {
     long double scale[kGroups];     // expl(g * ln10) for g = kGMin + 3 * index
     long double bandLow[kGroups];   // below: certainly under 10^g
@@ -159,17 +262,28 @@ struct Tables {
     }
 };
 
+#endif
+
 const Tables& GetTables() {
     static const Tables tables;
     return tables;
 }
 
+#if VARDIN_EXTENDED_MPFR
+using Extended::BinaryExponent;
+using Extended::Significand;
+#else
 // Unbiased binary exponent of a finite nonzero normal value. A 16-bit load of the sign
 // and exponent: the 64-bit load a plain copy becomes reaches past the 10 stored bytes
 // and so misses store forwarding right after the value was computed.
 inline int BinaryExponent(const long double& x) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     unsigned se;
     __asm__("movzwl 8(%1), %0" : "=r"(se) : "r"(&x), "m"(x));
+#else
+    std::uint16_t se;
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+#endif
     return static_cast<int>(se & 0x7fff) - 16383;
 }
 
@@ -178,14 +292,17 @@ inline std::uint64_t Significand(const long double& x) {
     std::memcpy(&m, &x, 8);
     return m;
 }
+#endif
 
 int FloorDiv3(long k) { return static_cast<int>(k >= 0 ? k / 3 : -((-k + 2) / 3)); }
 
+#if !VARDIN_EXTENDED_MPFR
 int GroupFromLog(long double magnitude) {
     const long double l = std::log10(magnitude);
     const long k = static_cast<long>(std::floor(l));
     return 3 * FloorDiv3(k);
 }
+#endif
 
 // Appends sign, fill and body (which already holds the suffix).
 void Emit(std::string& out, bool negative, int width, const char* bufferStart, char* body, const char* end) {
@@ -224,17 +341,26 @@ char* WriteAllDigits(char* p, std::uint64_t d18, int intDigits, int decimals, ch
     return p;
 }
 
-void AppendNonFinite(std::string& out, int width, long double value) {
+void AppendNonFinite(std::string& out, int width, const Real& value) {
     char buffer[8];
     char* end = buffer + sizeof buffer;
     char* body = end - 3;
-    std::copy_n(std::isnan(value) ? "NAN" : "INF", 3, body);
-    Emit(out, !std::isnan(value) && value < 0, width, buffer, body, end);
+    std::copy_n(Extended::IsNan(value) ? "NAN" : "INF", 3, body);
+    Emit(out, !Extended::IsNan(value) && value < 0, width, buffer, body, end);
 }
 
 }  // namespace
 
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value) {
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value) {
+#if VARDIN_EXTENDED_MPFR
+    const Real magnitude = Extended::Fabs(value);
+    if (magnitude < kZeroLimit) {
+        const int len = width < 0 ? 0 : width > kZeroTextLen ? kZeroTextLen : width;
+        out.append(kZeroText, static_cast<std::size_t>(len));
+        return;
+    }
+    if (!Extended::IsFinite(magnitude)) {
+#else
     const long double magnitude = std::fabs(value);
     if (magnitude < kZeroLimit) {
         const int len = width < 0 ? 0 : width > kZeroTextLen ? kZeroTextLen : width;
@@ -242,6 +368,7 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
         return;
     }
     if (!(magnitude <= LDBL_MAX)) {
+#endif
         AppendNonFinite(out, width, value);
         return;
     }
@@ -249,6 +376,18 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
     const Tables& t = GetTables();
+#if VARDIN_EXTENDED_MPFR
+    // The table index of the group: first from the binary exponent (log10 2 < 0.30103),
+    // then moved to the entry whose range holds the magnitude.
+    const int decimalExponent = ToInt(Extended::Floor(Real(BinaryExponent(magnitude)) * 0.30103));
+    int i = (3 * FloorDiv3(decimalExponent) - kFirstGroup) / 3;
+    i = std::clamp(i, 0, kTableGroups - 1);
+    while (i + 1 < kTableGroups && magnitude >= t.low[i + 1]) ++i;
+    while (i > 0 && magnitude < t.low[i]) --i;
+    const int g = kGroupEntries[i].g;
+    const Real n = g == 0 ? magnitude : magnitude / t.scale[i];
+    const Suffix suffix = t.suffix[prefixes ? 1 : 0][i];
+#else
     int g;
     const int e = BinaryExponent(magnitude);
     if (e >= kEMin && e <= kEMax) {
@@ -274,17 +413,14 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
         n = magnitude / std::exp(static_cast<long double>(g) * kLn10);
         suffix = MakeSuffix(g, prefixes);
     }
+#endif
 
     // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
     int intDigits = (n >= 1.0L) + (n >= 10.0L) + (n >= 100.0L) + (n >= 1000.0L);
 
     // d18 = n * 10^(18 - intDigits) rounded half even to an integer: 18 significant digits.
     const int shift = 63 - BinaryExponent(n);  // 54..64 for n in [0.5, 1024)
-    const U128 product = static_cast<U128>(Significand(n)) * kPow10[kSignificant - intDigits];
-    std::uint64_t d18 = static_cast<std::uint64_t>(product >> shift);
-    const U128 rest = product - (static_cast<U128>(d18) << shift);
-    const U128 half = static_cast<U128>(1) << (shift - 1);
-    d18 += (rest > half || (rest == half && (d18 & 1) != 0)) ? 1 : 0;
+    std::uint64_t d18 = MulRoundHalfEven(Significand(n), kPow10[kSignificant - intDigits], shift);
     if (d18 == kPow10[kSignificant]) {  // 999.99...95 became 1000.0...0
         d18 = kPow10[kSignificant - 1];
         ++intDigits;
@@ -319,7 +455,7 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     Emit(out, value < 0.0L, width, buffer, p, end);
 }
 
-std::string FloatToEng(int decimals, int width, bool prefixes, long double value) {
+std::string FloatToEng(int decimals, int width, bool prefixes, Real value) {
     std::string out;
     AppendFloatToEng(out, decimals, width, prefixes, value);
     return out;

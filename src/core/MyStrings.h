@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "Extended.h"
+
 namespace MyStrings {
 
-std::string FloatToEng(int decimals, int width, bool prefixes, long double value);
+std::string FloatToEng(int decimals, int width, bool prefixes, Extended::Real value);
 
 // Same text, appended to out (no allocation when out has room).
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value);
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Extended::Real value);
 
 }  // namespace MyStrings

@@ -8,6 +8,7 @@ namespace Resistor {
 namespace {
 
 using X = Extended::CheckedReal;  // short name for formulas
+using R = Extended::Real;
 
 // Powers of ten. Through 1e27 they are exact (5^27 < 2^64); beyond, each entry
 // is the long double nearest to the power.
@@ -30,14 +31,14 @@ static_assert(kPow10[27] == PowerByMultiplication(27), "1e27 must be exact");
 // x * 10^n, n >= 0, rounded once while n is within the table. Larger n is
 // applied in steps that stay between x and the result, so only a result beyond
 // the long double range overflows (and raises).
-long double TimesPow10(long double x, int n) {
+R TimesPow10(R x, int n) {
     X r(x);
     for (; n > kTableMax; n -= kTableMax) r = r * X(kPow10[kTableMax]);
     return (r * X(kPow10[n])).v;
 }
 
 // x / 10^n, n >= 0; underflow is quiet.
-long double OverPow10(long double x, int n) {
+R OverPow10(R x, int n) {
     for (; n > kTableMax; n -= kTableMax) x /= kPow10[kTableMax];
     return x / kPow10[n];
 }
@@ -45,25 +46,28 @@ long double OverPow10(long double x, int n) {
 // c * 10^(e-1): a code of decade e in ohms. The code is multiplied by the power
 // (divided by it below 1 ohm) in one rounding, so while the power is exact,
 // |e - 1| <= 27, the result is the decimal value correctly rounded.
-long double CodeValue(int code, int e) {
-    const long double c = static_cast<long double>(code);
+R CodeValue(int code, int e) {
+    const R c = code;
     return e >= 1 ? TimesPow10(c, e - 1) : OverPow10(c, 1 - e);
 }
 
 struct Decade {
-    int e;          // value = m * 10^e
-    long double m;  // 1 <= m < 10, give or take the last rounding
+    int e;  // value = m * 10^e
+    R m;    // 1 <= m < 10, give or take the last rounding
 };
 
-long double MantissaIn(long double value, int e) {
-    return e >= 0 ? OverPow10(value, e) : TimesPow10(value, -e);
-}
+R MantissaIn(R value, int e) { return e >= 0 ? OverPow10(value, e) : TimesPow10(value, -e); }
 
 // Zero, negative, NaN and infinite values fault in the logarithm.
-Decade Split(long double value) {
-    const long double lg = Extended::Log10(X(value)).v;
-    int e = static_cast<int>(std::floor(lg));
-    long double m = MantissaIn(value, e);
+Decade Split(R value) {
+#if VARDIN_EXTENDED_MPFR
+    (void)Extended::Log10(X(value));  // for its faults; the decade is the x87's
+    int e = Extended::FloorLog10(value);
+#else
+    const R lg = Extended::Log10(X(value)).v;
+    int e = Extended::ToInt(Extended::Floor(lg));
+#endif
+    R m = MantissaIn(value, e);
     // The logarithm may land on the wrong side of a decade boundary; the
     // comparison of the mantissa with 1 and 10 is exact for exact powers.
     if (m < 1.0L) {
@@ -77,13 +81,13 @@ Decade Split(long double value) {
 }
 
 // m * 10 to the nearest integer, halves to even, kept within 10..100.
-int CodeOf(long double m) {
-    const long double x = m * 10.0L;
+int CodeOf(R m) {
+    const R x = m * 10.0L;
     if (!(x >= 10.0L)) return 10;
     if (!(x <= 100.0L)) return 100;
-    const long double whole = std::floor(x);
-    const long double frac = x - whole;  // exact
-    int c = static_cast<int>(whole);
+    const R whole = Extended::Floor(x);
+    const R frac = x - whole;  // exact
+    int c = Extended::ToInt(whole);
     if (frac > 0.5L || (frac == 0.5L && (c & 1) != 0)) ++c;
     return c;
 }
@@ -118,7 +122,7 @@ const Series& SeriesOf(std::uint8_t series) { return kSeries[series < 2 ? series
 // The member a value counts as when stepping: code c of decade e, c in 10..99.
 // A code of 100 is the first member of the next decade; below 1 ohm a mantissa
 // of 9.5 or more counts as the next power of ten.
-Decade StepStart(long double value, int& c) {
+Decade StepStart(R value, int& c) {
     Decade d = Split(value);
     c = (d.e < 0 && d.m >= 9.5L) ? 100 : CodeOf(d.m);
     if (c == 100) {
@@ -130,7 +134,7 @@ Decade StepStart(long double value, int& c) {
 
 }  // namespace
 
-long double RoundToSeries(std::uint8_t series, long double value) {
+R RoundToSeries(std::uint8_t series, R value) {
     const Series& s = SeriesOf(series);
     const Decade d = Split(value);
     int code = 100;
@@ -143,7 +147,7 @@ long double RoundToSeries(std::uint8_t series, long double value) {
     return CodeValue(code, d.e);
 }
 
-long double NextHigher(std::uint8_t series, long double value) {
+R NextHigher(std::uint8_t series, R value) {
     const Series& s = SeriesOf(series);
     int c = 0;
     const Decade d = StepStart(value, c);
@@ -154,12 +158,12 @@ long double NextHigher(std::uint8_t series, long double value) {
             break;
         }
     }
-    const long double r = CodeValue(next, d.e);
+    const R r = CodeValue(next, d.e);
     // Only deep in the denormal range can the rounded result fail to move.
-    return r > value ? r : std::nextafter(value, HUGE_VALL);
+    return r > value ? r : Extended::NextUp(value);
 }
 
-long double NextLower(std::uint8_t series, long double value) {
+R NextLower(std::uint8_t series, R value) {
     const Series& s = SeriesOf(series);
     int c = 0;
     Decade d = StepStart(value, c);
@@ -174,10 +178,10 @@ long double NextLower(std::uint8_t series, long double value) {
         prev = s.codes[s.count - 1];
         --d.e;
     }
-    const long double r = CodeValue(prev, d.e);
+    const R r = CodeValue(prev, d.e);
     // Keeps the result positive and below the argument where denormals collapse;
     // only the smallest denormal steps to zero.
-    return (r < value && r > 0.0L) ? r : std::nextafter(value, 0.0L);
+    return (r < value && r > 0.0L) ? r : Extended::NextTowardZero(value);
 }
 
 float StepUp(std::uint8_t series, float value) {

@@ -47,11 +47,13 @@
 
 #include <cstdint>
 
+#include "Extended.h"
+
 namespace Resistor {
 
-long double RoundToSeries(std::uint8_t series, long double value);
-long double NextHigher(std::uint8_t series, long double value);
-long double NextLower(std::uint8_t series, long double value);
+Extended::Real RoundToSeries(std::uint8_t series, Extended::Real value);
+Extended::Real NextHigher(std::uint8_t series, Extended::Real value);
+Extended::Real NextLower(std::uint8_t series, Extended::Real value);
 
 // NextHigher / NextLower stored into a float working value (Extended::Store: beyond
 // the float range is "Floating point overflow"), moving at least to the next float.

@@ -1,0 +1,283 @@
+#include "Extended.h"
+
+#if VARDIN_EXTENDED_MPFR
+
+#include <cstring>
+#include <ostream>
+
+namespace Extended {
+namespace {
+
+constexpr mpfr_exp_t kEmin = -16444;  // smallest denormal 2^-16445 = 0.1b * 2^-16444
+constexpr mpfr_exp_t kEmax = 16384;   // largest value just below 2^16384
+
+// The exponent range is per thread in MPFR; every operation sets it up first.
+struct Range {
+    Range() {
+        mpfr_set_emin(kEmin);
+        mpfr_set_emax(kEmax);
+    }
+};
+
+inline void EnsureRange() {
+    thread_local const Range range;
+    (void)range;
+}
+
+// An mpfr_t reading an operand in place.
+class In {
+public:
+    explicit In(const Real& r) {
+        mpfr_custom_init_set(x_, r.kind, r.exp, Real::kPrecision, const_cast<mp_limb_t*>(r.limbs));
+    }
+    mpfr_srcptr get() const { return x_; }
+
+private:
+    mpfr_t x_;
+};
+
+// An mpfr_t writing into a result in place.
+class Out {
+public:
+    // keep: start from r's value instead of zero.
+    explicit Out(Real& r, bool keep = false) : r_(r) {
+        EnsureRange();
+        if (keep) {
+            mpfr_custom_init_set(x_, r.kind, r.exp, Real::kPrecision, r.limbs);
+        } else {
+            mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, Real::kPrecision, r.limbs);
+        }
+    }
+    mpfr_ptr get() { return x_; }
+    // Rounds a result with ternary value t into the denormal precision where it lies
+    // there, exactly once, and stores kind and exponent.
+    void Finish(int t) {
+        mpfr_subnormalize(x_, t, MPFR_RNDN);
+        Keep();
+    }
+    void Keep() {
+        r_.kind = mpfr_custom_get_kind(x_);
+        r_.exp = mpfr_regular_p(x_) ? mpfr_custom_get_exp(x_) : 0;
+    }
+
+private:
+    Real& r_;
+    mpfr_t x_;
+};
+
+template <class F>
+Real Compute(F f) {
+    Real r;
+    Out out(r);
+    out.Finish(f(out.get()));
+    return r;
+}
+
+struct DecadeEntry {
+    int k;
+    std::uint64_t sig;  // smallest value of decade k = sig * 2^exp (0 for the first)
+    int exp;
+};
+constexpr DecadeEntry kDecadeEntries[] = {
+#include "Decades.inc"
+};
+constexpr int kDecades = static_cast<int>(sizeof kDecadeEntries / sizeof kDecadeEntries[0]);
+
+}  // namespace
+
+Real::Real(int value) {
+    Out out(*this);
+    out.Finish(mpfr_set_si(out.get(), value, MPFR_RNDN));
+}
+Real::Real(float value) {
+    Out out(*this);
+    out.Finish(mpfr_set_flt(out.get(), value, MPFR_RNDN));
+}
+Real::Real(double value) {
+    Out out(*this);
+    out.Finish(mpfr_set_d(out.get(), value, MPFR_RNDN));
+}
+Real::Real(long double value) {
+    Out out(*this);
+    out.Finish(mpfr_set_ld(out.get(), value, MPFR_RNDN));
+}
+
+Real operator+(const Real& a, const Real& b) {
+    return Compute([&](mpfr_ptr r) { return mpfr_add(r, In(a).get(), In(b).get(), MPFR_RNDN); });
+}
+Real operator-(const Real& a, const Real& b) {
+    return Compute([&](mpfr_ptr r) { return mpfr_sub(r, In(a).get(), In(b).get(), MPFR_RNDN); });
+}
+Real operator*(const Real& a, const Real& b) {
+    return Compute([&](mpfr_ptr r) { return mpfr_mul(r, In(a).get(), In(b).get(), MPFR_RNDN); });
+}
+Real operator/(const Real& a, const Real& b) {
+    return Compute([&](mpfr_ptr r) { return mpfr_div(r, In(a).get(), In(b).get(), MPFR_RNDN); });
+}
+Real operator-(const Real& a) {
+    Real r = a;
+    if (!mpfr_nan_p(In(a).get())) r.kind = -r.kind;
+    return r;
+}
+Real& Real::operator+=(const Real& b) { return *this = *this + b; }
+Real& Real::operator-=(const Real& b) { return *this = *this - b; }
+Real& Real::operator*=(const Real& b) { return *this = *this * b; }
+Real& Real::operator/=(const Real& b) { return *this = *this / b; }
+
+bool operator<(const Real& a, const Real& b) { return mpfr_less_p(In(a).get(), In(b).get()) != 0; }
+bool operator>(const Real& a, const Real& b) { return mpfr_greater_p(In(a).get(), In(b).get()) != 0; }
+bool operator<=(const Real& a, const Real& b) { return mpfr_lessequal_p(In(a).get(), In(b).get()) != 0; }
+bool operator>=(const Real& a, const Real& b) { return mpfr_greaterequal_p(In(a).get(), In(b).get()) != 0; }
+bool operator==(const Real& a, const Real& b) { return mpfr_equal_p(In(a).get(), In(b).get()) != 0; }
+bool operator!=(const Real& a, const Real& b) { return !(a == b); }
+
+std::ostream& operator<<(std::ostream& os, const Real& a) {
+    if (IsNan(a)) return os << "nan";
+    if (!IsFinite(a)) return os << (a < 0 ? "-inf" : "inf");
+    long e = 0;
+    const std::string d = DecimalDigits(a, 21, e);
+    return os << d << "e" << e;
+}
+
+bool IsNan(const Real& a) { return a.kind == MPFR_NAN_KIND || a.kind == -MPFR_NAN_KIND; }
+bool IsFinite(const Real& a) { return a.kind != MPFR_INF_KIND && a.kind != -MPFR_INF_KIND && !IsNan(a); }
+
+Real Fabs(const Real& a) {
+    Real r = a;
+    if (r.kind < 0) r.kind = -r.kind;
+    return r;
+}
+Real Floor(const Real& a) {
+    return Compute([&](mpfr_ptr r) { return mpfr_floor(r, In(a).get()); });
+}
+Real Log10(const Real& a) {
+    return Compute([&](mpfr_ptr r) { return mpfr_log10(r, In(a).get(), MPFR_RNDN); });
+}
+Real Exp(const Real& a) {
+    return Compute([&](mpfr_ptr r) { return mpfr_exp(r, In(a).get(), MPFR_RNDN); });
+}
+Real Ldexp(const Real& a, int e) {
+    return Compute([&](mpfr_ptr r) { return mpfr_mul_2si(r, In(a).get(), e, MPFR_RNDN); });
+}
+
+// One step on the x87 grid: a step at 64-bit precision, then rounded onto the denormal
+// grid in the step's direction where the value lies there.
+Real NextUp(const Real& a) {
+    Real r = a;
+    Out out(r, true);
+    mpfr_nextabove(out.get());
+    mpfr_subnormalize(out.get(), 0, MPFR_RNDU);
+    out.Keep();
+    return r;
+}
+Real NextTowardZero(const Real& a) {
+    Real r = a;
+    Out out(r, true);
+    const int sign = mpfr_sgn(out.get());
+    if (sign > 0) {
+        mpfr_nextbelow(out.get());
+        mpfr_subnormalize(out.get(), 0, MPFR_RNDD);
+    } else if (sign < 0) {
+        mpfr_nextabove(out.get());
+        mpfr_subnormalize(out.get(), 0, MPFR_RNDU);
+    }
+    out.Keep();
+    return r;
+}
+
+float ToFloat(const Real& a) {
+    EnsureRange();
+    return mpfr_get_flt(In(a).get(), MPFR_RNDN);
+}
+int ToInt(const Real& a) {
+    EnsureRange();
+    return static_cast<int>(mpfr_get_si(In(a).get(), MPFR_RNDZ));
+}
+long double ToLongDouble(const Real& a) {
+    EnsureRange();
+    return mpfr_get_ld(In(a).get(), MPFR_RNDN);
+}
+
+Real Max() {
+    Real r;
+    Out out(r);
+    mpfr_set_inf(out.get(), 1);
+    mpfr_nextbelow(out.get());
+    out.Keep();
+    return r;
+}
+Real DenormMin() { return FromBits(1, -16445); }
+
+Real FromBits(std::uint64_t sig, int exp) {
+    const auto high = static_cast<unsigned long>(sig >> 32);
+    const auto low = static_cast<unsigned long>(sig & 0xffffffffULL);
+    Real r;
+    Out out(r);
+    mpfr_set_ui_2exp(out.get(), high, 32, MPFR_RNDN);  // exact: 64 bits hold both halves
+    mpfr_add_ui(out.get(), out.get(), low, MPFR_RNDN);
+    out.Finish(mpfr_mul_2si(out.get(), out.get(), exp, MPFR_RNDN));
+    return r;
+}
+
+void Decompose(const Real& a, std::uint64_t& sig, int& exp) {
+    if (!mpfr_regular_p(In(a).get())) {
+        sig = 0;
+        exp = 0;
+        return;
+    }
+    sig = Significand(a);
+    exp = static_cast<int>(a.exp) - 64;
+}
+
+int FloorLog10(const Real& a) {
+    struct Table {
+        Real low[kDecades];
+        Table() {
+            for (int i = 0; i < kDecades; ++i)
+                low[i] = FromBits(kDecadeEntries[i].sig, kDecadeEntries[i].exp);
+        }
+    };
+    static const Table table;
+    // First from the binary exponent (log10 2 < 0.30103), then to the decade holding a.
+    const int estimate = ToInt(Floor(Real(BinaryExponent(a)) * 0.30103));
+    int i = estimate - kDecadeEntries[0].k;
+    i = i < 0 ? 0 : i >= kDecades ? kDecades - 1 : i;
+    while (i + 1 < kDecades && a >= table.low[i + 1]) ++i;
+    while (i > 0 && a < table.low[i]) --i;
+    return kDecadeEntries[i].k;
+}
+
+int BinaryExponent(const Real& a) { return static_cast<int>(a.exp) - 1; }
+
+std::uint64_t Significand(const Real& a) {
+    std::uint64_t m = 0;
+    for (int i = Real::kLimbs - 1; i >= 0; --i) {
+        m = GMP_NUMB_BITS >= 64 ? static_cast<std::uint64_t>(a.limbs[i])
+                                : (m << (GMP_NUMB_BITS % 64)) | a.limbs[i];
+    }
+    return m;
+}
+
+bool ParseDecimal(const std::string& text, Real& value) {
+    Real r;
+    Out out(r);
+    char* end = nullptr;
+    const int t = mpfr_strtofr(out.get(), text.c_str(), &end, 10, MPFR_RNDN);
+    out.Finish(t);
+    if (end != text.c_str() + text.size()) return false;
+    value = r;
+    return true;
+}
+
+std::string DecimalDigits(const Real& a, int digits, long& exponent) {
+    EnsureRange();
+    char buffer[64];
+    mpfr_exp_t e = 0;
+    mpfr_get_str(buffer, &e, 10, static_cast<std::size_t>(digits), In(a).get(), MPFR_RNDN);
+    exponent = static_cast<long>(e) - 1;  // mpfr: 0.ddd * 10^e
+    return buffer;
+}
+
+}  // namespace Extended
+
+#endif

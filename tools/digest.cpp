@@ -1,0 +1,245 @@
+// Prints one hash over the core's results for a few million fixed inputs: series
+// rounding and stepping, engineering text, text conversions, searches and the Tune
+// arithmetic. Every backend of the extended real must print the same hash.
+//
+// Usage: vardin_digest [--verbose]   (--verbose: one hash per part as well)
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "Convert.h"
+#include "Divider.h"
+#include "Extended.h"
+#include "MyStrings.h"
+#include "Resistor.h"
+#include "Tune.h"
+
+namespace {
+
+using Extended::Real;
+
+// FNV-1a, 64 bits.
+class Hash {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ULL;
+    }
+    void Text(std::string_view s) {
+        Bytes(s.data(), s.size());
+        Bytes("\n", 1);
+    }
+    void U64(std::uint64_t v) { Bytes(&v, sizeof v); }  // little-endian on every target built
+    void Float(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Bytes(&bits, sizeof bits);
+    }
+    void Value(const Real& r) {
+        if (Extended::IsNan(r)) return Text("nan");
+        if (!Extended::IsFinite(r)) return Text(r < 0 ? "-inf" : "inf");
+        std::uint64_t sig = 0;
+        int exp = 0;
+        Extended::Decompose(r, sig, exp);
+        U64(sig);
+        U64(static_cast<std::uint64_t>(static_cast<std::int64_t>(exp)));
+        U64(r < 0 ? 1 : 0);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+// splitmix64: the same sequence everywhere.
+class Random {
+public:
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+    // A positive extended value with a random 64-bit significand, binary exponent in [lo, hi].
+    Real Extended(int lo, int hi) { return Extended::FromBits(Next() | (1ULL << 63), Int(lo, hi) - 63); }
+    float Float(float lo, float hi) {
+        const double u = static_cast<double>(Next() >> 11) * 0x1p-53;
+        return static_cast<float>(lo + (hi - lo) * u);
+    }
+    // A finite float from random bits.
+    float AnyFloat() {
+        for (;;) {
+            const auto bits = static_cast<std::uint32_t>(Next());
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            if (f == f && f - f == 0.0f) return f;
+        }
+    }
+
+private:
+    std::uint64_t state_ = 0x5eedULL;
+};
+
+template <class F>
+void Guarded(Hash& h, F f) {
+    try {
+        f();
+    } catch (const Extended::Fault& e) {
+        h.Text(e.message());
+    }
+}
+
+// Values of every kind: around ohms, the whole range, denormals, exact powers of ten and
+// their neighbours.
+Real SomeValue(Random& rnd) {
+    switch (rnd.Int(0, 7)) {
+        case 0: return rnd.Extended(-16445, 16383);
+        case 1: return rnd.Extended(-16445 - 63, -16383);  // denormal
+        case 2:
+        case 3: return rnd.Extended(-70, 110);
+        case 4: return Real(rnd.AnyFloat());
+        default: {
+            Real v = Convert::StrToFloat("1e" + std::to_string(rnd.Int(-4950, 4931)));
+            for (int k = rnd.Int(-40, 40); k != 0; k += k > 0 ? -1 : 1) {
+                v = k > 0 ? Extended::NextUp(v) : Extended::NextTowardZero(v);
+            }
+            return v;
+        }
+    }
+}
+
+void Series(Hash& h, Random& rnd, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Real v = SomeValue(rnd);
+        for (std::uint8_t s = 0; s < 3; ++s) {
+            Guarded(h, [&] { h.Value(Resistor::RoundToSeries(s, v)); });
+            Guarded(h, [&] { h.Value(Resistor::NextHigher(s, v)); });
+            Guarded(h, [&] { h.Value(Resistor::NextLower(s, v)); });
+        }
+    }
+}
+
+void Stepping(Hash& h, Random& rnd, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float f = i % 2 ? rnd.AnyFloat() : rnd.Float(1e-3f, 1e9f);
+        for (std::uint8_t s = 0; s < 3; ++s) {
+            Guarded(h, [&] { h.Float(Resistor::StepUp(s, f)); });
+            Guarded(h, [&] { h.Float(Resistor::StepDown(s, f)); });
+        }
+    }
+}
+
+void Engineering(Hash& h, Random& rnd, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        Real v = SomeValue(rnd);
+        if (i % 3 == 0) v = -v;
+        out.clear();
+        const int decimals = rnd.Int(-1, 19);
+        MyStrings::AppendFloatToEng(out, decimals, rnd.Int(0, 12), (i & 1) != 0, v);
+        MyStrings::AppendFloatToEng(out, 2, 7, true, v);
+        MyStrings::AppendFloatToEng(out, 3, 8, false, v);
+        h.Text(out);
+    }
+}
+
+void Conversions(Hash& h, Random& rnd, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Real v = SomeValue(rnd);
+        const std::string text = Convert::FloatToStr(i % 2 ? -v : v);
+        h.Text(text);
+        Guarded(h, [&] { h.Value(Convert::StrToFloat(text)); });
+        // A decimal with up to 25 digits and any exponent.
+        std::string s = i % 5 == 0 ? "-" : "";
+        const int digits = rnd.Int(1, 25);
+        const int point = rnd.Int(0, digits);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) s += '.';
+            s += static_cast<char>('0' + rnd.Int(0, 9));
+        }
+        s += 'e' + std::to_string(rnd.Int(-4990, 4960));
+        Real parsed = 0;
+        h.U64(Convert::TryStrToFloat(s, parsed) ? 1 : 0);
+        h.Value(parsed);
+    }
+}
+
+void Searches(Hash& h, Random& rnd, int count) {
+    using Divider::Variable;
+    for (int i = 0; i < count; ++i) {
+        Divider::WorkingValues w;
+        w.Uh = rnd.Float(1.0f, 30.0f);
+        w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
+        w.Um = rnd.Float(w.Ul, w.Uh);
+        w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
+        w.Tol = Divider::kSeriesItems[w.Reihe].tol;
+        w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
+        w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, 1e5f);
+        w.MaxErr = rnd.Float(1e-4f, 0.05f);
+        w.Ru = rnd.Float(100.0f, 1e5f);
+        w.Rl = rnd.Float(100.0f, 1e5f);
+        const auto variable = static_cast<Variable>(rnd.Int(0, 2));
+        const Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
+        Guarded(h, [&] {
+            h.U64(Divider::Search(w, variable, options, [&](std::string_view line) { h.Text(line); }));
+        });
+    }
+}
+
+void Tuning(Hash& h, Random& rnd, int count) {
+    for (int i = 0; i < count; ++i) {
+        Divider::WorkingValues w;
+        w.Uh = rnd.Float(1.0f, 30.0f);
+        w.Ul = rnd.Float(-1.0f, 1.0f);
+        w.Um = rnd.Float(w.Ul, w.Uh);
+        w.Ru = rnd.Float(1.0f, 1e7f);
+        w.Rl = rnd.Float(1.0f, 1e7f);
+        w.ParR = i % 7 == 0 ? rnd.AnyFloat() : rnd.Float(10.0f, 1e8f);
+        w.ParSel = static_cast<std::uint8_t>(rnd.Int(0, 2));
+        w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
+        w.ParLow = rnd.Float(10.0f, 1e8f);
+        Guarded(h, [&] { h.Float(Tune::Parallel(w.ParR, i % 3 ? w.Rl : rnd.AnyFloat())); });
+        Guarded(h, [&] { h.Float(Tune::TunedVoltage(w, i & 1, i & 2, i & 4)); });
+        if (i % 50 == 0) {
+            Guarded(h, [&] {
+                Tune::FillLadder(w, 50);
+                for (float f : w.ParTable) h.Float(f);
+            });
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool verbose = argc > 1 && std::strcmp(argv[1], "--verbose") == 0;
+    struct Part {
+        const char* name;
+        void (*run)(Hash&, Random&, int);
+        int count;
+    };
+    const Part parts[] = {
+        {"series", Series, 50000},
+        {"stepping", Stepping, 100000},
+        {"engineering", Engineering, 200000},
+        {"conversions", Conversions, 100000},
+        {"searches", Searches, 60},
+        {"tune", Tuning, 100000},
+    };
+    Hash total;
+    for (const Part& part : parts) {
+        Hash h;
+        Random rnd;
+        part.run(h, rnd, part.count);
+        total.U64(h.value());
+        if (verbose) std::printf("%-12s %016" PRIx64 "\n", part.name, h.value());
+    }
+    std::printf("%016" PRIx64 "\n", total.value());
+    return 0;
+}
