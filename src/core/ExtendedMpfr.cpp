@@ -102,6 +102,13 @@ Real::Real(long double value) {
     out.Finish(mpfr_set_ld(out.get(), value, MPFR_RNDN));
 }
 
+Real::operator float() const { return ToFloat(*this); }
+Real::operator double() const {
+    EnsureRange();
+    return mpfr_get_d(In(*this).get(), MPFR_RNDN);
+}
+Real::operator long double() const { return ToLongDouble(*this); }
+
 Real operator+(const Real& a, const Real& b) {
     return Compute([&](mpfr_ptr r) { return mpfr_add(r, In(a).get(), In(b).get(), MPFR_RNDN); });
 }

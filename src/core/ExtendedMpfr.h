@@ -28,6 +28,10 @@ struct Real {
     Real(double value);       // NOLINT(google-explicit-constructor)
     Real(long double value);  // NOLINT(google-explicit-constructor); rounded to 64 bits where wider
 
+    explicit operator float() const;
+    explicit operator double() const;
+    explicit operator long double() const;
+
     Real& operator+=(const Real& b);
     Real& operator-=(const Real& b);
     Real& operator*=(const Real& b);

@@ -38,7 +38,7 @@ TEST(StrToFloat, GrammarWithPoint) {
         {"1e5.5", false, 0},   {"\xc2\xb5", false, 0},
     };
     for (const auto& c : cases) {
-        long double v = 12345.0L;
+        Extended::Real v = 12345.0L;
         EXPECT_EQ(Convert::TryStrToFloat(c.text, v), c.ok) << "'" << c.text << "'";
         if (c.ok) {
             EXPECT_EQ(v, c.value) << "'" << c.text << "'";
@@ -47,16 +47,16 @@ TEST(StrToFloat, GrammarWithPoint) {
 }
 
 TEST(StrToFloat, NearestExtendedValue) {
-    long double v = 0;
+    Extended::Real v = 0;
     ASSERT_TRUE(Convert::TryStrToFloat("0.1", v));
     EXPECT_EQ(v, 0.1L);  // the compiler's literal is the nearest long double too
     ASSERT_TRUE(Convert::TryStrToFloat("1.18973149535723176502e+4932", v));
-    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(Extended::IsFinite(v));
 }
 
 TEST(StrToFloat, CommaSeparator) {
     const SeparatorGuard sep(',');
-    long double v = 0;
+    Extended::Real v = 0;
     EXPECT_TRUE(Convert::TryStrToFloat("1,5", v));
     EXPECT_EQ(v, 1.5L);
     EXPECT_FALSE(Convert::TryStrToFloat("1.5", v));

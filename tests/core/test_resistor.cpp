@@ -40,7 +40,8 @@ std::vector<float> Members(std::uint8_t series, int lo, int hi) {
     return out;
 }
 
-std::string FaultOf(long double (*f)(std::uint8_t, long double), std::uint8_t series, long double v) {
+std::string FaultOf(Extended::Real (*f)(std::uint8_t, Extended::Real), std::uint8_t series,
+                    Extended::Real v) {
     try {
         (void)f(series, v);
     } catch (const Extended::Fault& e) {
@@ -51,7 +52,7 @@ std::string FaultOf(long double (*f)(std::uint8_t, long double), std::uint8_t se
 
 enum class Op { Round, Up, Down };
 
-long double Apply(Op op, std::uint8_t series, long double v) {
+Extended::Real Apply(Op op, std::uint8_t series, Extended::Real v) {
     switch (op) {
         case Op::Round: return Resistor::RoundToSeries(series, v);
         case Op::Up: return Resistor::NextHigher(series, v);
@@ -63,7 +64,7 @@ long double Apply(Op op, std::uint8_t series, long double v) {
 struct Case {
     Op op;
     std::uint8_t series;
-    long double value;
+    Extended::Real value;
     float expected;
 };
 
@@ -173,7 +174,7 @@ TEST(Resistor, BelowOneOhm) {
 }
 
 TEST(Resistor, ExactPowersOfTen) {
-    long double p = 1.0L;
+    Extended::Real p = 1.0L;
     for (int k = 0; k <= 27; ++k, p *= 10.0L) {
         EXPECT_EQ(Resistor::RoundToSeries(kE24, p), p) << k;
         EXPECT_EQ(Resistor::RoundToSeries(kE6, p), p) << k;
@@ -214,8 +215,8 @@ TEST(Resistor, WalksOverTheFloatRange) {
             ASSERT_EQ(static_cast<float>(Resistor::RoundToSeries(series, r)), r);
             if (i + 1 < members.size()) r = Extended::Store(Resistor::NextHigher(series, r));
         }
-        const long double beyond = Resistor::NextHigher(series, r);
-        EXPECT_GT(beyond, static_cast<long double>(FLT_MAX));
+        const Extended::Real beyond = Resistor::NextHigher(series, r);
+        EXPECT_GT(beyond, static_cast<Extended::Real>(FLT_MAX));
         EXPECT_THROW((void)Extended::Store(beyond), Extended::Fault);
         for (std::size_t i = members.size() - 1; i-- > 0;) {
             r = Extended::Store(Resistor::NextLower(series, r));
@@ -271,13 +272,13 @@ TEST(Resistor, StepsStrictlyAndSkipsAtMostTheMemberCountedAs) {
 }
 
 TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
-    const long double tiny = std::numeric_limits<long double>::denorm_min();
+    const Extended::Real tiny = Extended::DenormMin();
     for (std::uint8_t series : {kE6, kE12, kE24}) {
         // Up from the smallest denormal to 1 ohm, down from 1e-4900 to zero.
-        long double r = tiny;
+        Extended::Real r = tiny;
         int steps = 0;
         while (r < 1.0L && steps < 200000) {
-            const long double next = Resistor::NextHigher(series, r);
+            const Extended::Real next = Resistor::NextHigher(series, r);
             ASSERT_GT(next, r);
             r = next;
             ++steps;
@@ -286,7 +287,7 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
         r = 1e-4900L;
         steps = 0;
         while (r > 0.0L && steps < 200000) {
-            const long double next = Resistor::NextLower(series, r);
+            const Extended::Real next = Resistor::NextLower(series, r);
             ASSERT_LT(next, r);
             ASSERT_TRUE(next > 0.0L || r == tiny);
             r = next;
@@ -295,13 +296,13 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
         EXPECT_EQ(r, 0.0L);
         EXPECT_GT(Resistor::RoundToSeries(series, tiny), 0.0L);
 
-        // Up from 1e4900 until the long double range ends in an overflow fault.
+        // Up from 1e4900 until the extended range ends in an overflow fault.
         r = 1e4900L;
         steps = 0;
         try {
             while (steps < 200000) {
-                const long double next = Resistor::NextHigher(series, r);
-                ASSERT_TRUE(std::isfinite(next));
+                const Extended::Real next = Resistor::NextHigher(series, r);
+                ASSERT_TRUE(Extended::IsFinite(next));
                 ASSERT_GT(next, r);
                 r = next;
                 ++steps;
@@ -315,9 +316,9 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
 }
 
 TEST(Resistor, Faults) {
-    using F = long double (*)(std::uint8_t, long double);
-    const long double inf = std::numeric_limits<long double>::infinity();
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    using F = Extended::Real (*)(std::uint8_t, Extended::Real);
+    const Extended::Real inf = std::numeric_limits<long double>::infinity();
+    const Extended::Real nan = std::numeric_limits<long double>::quiet_NaN();
     for (F f : {F(Resistor::RoundToSeries), F(Resistor::NextHigher), F(Resistor::NextLower)}) {
         for (std::uint8_t series : {kE6, kE12, kE24}) {
             EXPECT_EQ(FaultOf(f, series, 0.0L), "Floating point division by zero");
@@ -328,14 +329,14 @@ TEST(Resistor, Faults) {
             EXPECT_EQ(FaultOf(f, series, inf), "Floating point overflow");
         }
     }
-    // Results beyond the long double range overflow instead of returning infinity.
-    const long double max = std::numeric_limits<long double>::max();  // 1.19e4932
+    // Results beyond the extended range overflow instead of returning infinity.
+    const Extended::Real max = Extended::Max();  // 1.19e4932
     EXPECT_EQ(FaultOf(Resistor::NextHigher, kE6, 1e4932L), "Floating point overflow");
     EXPECT_EQ(FaultOf(Resistor::NextHigher, kE24, max), "Floating point overflow");
     EXPECT_EQ(FaultOf(Resistor::RoundToSeries, kE24, max), "Floating point overflow");
-    EXPECT_NEAR(Resistor::NextHigher(kE24, 1e4932L) / 1.1e4932L, 1.0L, 1e-17L);
-    EXPECT_NEAR(Resistor::RoundToSeries(kE6, max) / 1e4932L, 1.0L, 1e-17L);
-    EXPECT_NEAR(Resistor::NextLower(kE24, max) / 1.1e4932L, 1.0L, 1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::NextHigher(kE24, 1e4932L) / 1.1e4932L), 1.0L, 1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::RoundToSeries(kE6, max) / 1e4932L), 1.0L, 1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::NextLower(kE24, max) / 1.1e4932L), 1.0L, 1e-17L);
 }
 
 }  // namespace
