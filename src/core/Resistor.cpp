@@ -61,7 +61,10 @@ R MantissaIn(R value, int e) { return e >= 0 ? OverPow10(value, e) : TimesPow10(
 // Zero, negative, NaN and infinite values fault in the logarithm.
 Decade Split(R value) {
 #if VARDIN_EXTENDED_MPFR
-    (void)Extended::Log10(X(value));  // for its faults; the decade is the x87's
+    // The logarithm's faults; the decade is the one the x87's logarithm gives.
+    if (value == 0) Extended::RaiseDivisionByZero();
+    if (value < 0 || Extended::IsNan(value)) Extended::RaiseInvalidOperation();
+    if (!Extended::IsFinite(value)) Extended::RaiseOverflow();
     int e = Extended::FloorLog10(value);
 #else
     const R lg = Extended::Log10(X(value)).v;
