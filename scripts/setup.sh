@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox python3
   clang libclang-rt-14-dev valgrind
   dpkg-dev file desktop-file-utils
+  libmpfr-dev libgmp-dev googletest g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()
@@ -20,14 +21,30 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The arm64 MPFR and GMP for the AArch64 cross build, unpacked into a project folder
+# (apt-get download + dpkg-deb -x with apt state of its own: the host's packages and
+# architectures stay as they are).
+sysroot="$(cd "$(dirname "$0")/.." && pwd)/build-aarch64-sysroot"
+arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev)
+if [ ! -f "$sysroot/.complete" ]; then
+  rm -rf "$sysroot"
+  state="$sysroot/.apt"
+  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs"
+  apt_opts=(-qq -o APT::Architecture=arm64 -o APT::Architectures::=arm64 -o Dir::State::Lists="$state/lists"
+            -o Dir::Cache="$state/cache" -o Dir::State::status=/dev/null -o APT::Sandbox::User=root)
+  apt-get "${apt_opts[@]}" update
+  (cd "$state/debs" && apt-get "${apt_opts[@]}" download "${arm64[@]}")
+  for deb in "$state/debs"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
+  rm -rf "$state"
+  touch "$sysroot/.complete"
+fi

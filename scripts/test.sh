@@ -4,6 +4,8 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   3. a short fixed-seed run of each fuzz target, when clang is installed (build-fuzz/)
 #   4. valgrind memcheck over start-up, a default search and a window close (build-vg/)
+#   5. the MPFR backend on x86 (build-mpfr/, portable 128-bit products): core tests, digest equal to x87's
+#   6. AArch64: core tests and digest cross-built and run under qemu-user (build-aarch64/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -50,6 +52,21 @@ fi
 
 echo "== valgrind memcheck"
 bash valgrind/run.sh
+passed=$((passed + 1))
+
+echo "== MPFR backend on x86, digest against x87"
+cmake -S . -B build-mpfr -DCMAKE_BUILD_TYPE=Release -DVARDIN_EXTENDED=mpfr -DVARDIN_PORTABLE_INT128=ON \
+  -DVARDIN_UI=OFF -DVARDIN_BENCH=OFF
+cmake --build build-mpfr -j"$jobs"
+ctest --test-dir build-mpfr --output-on-failure -j"$jobs" | tail -3
+x87_digest="$(build/tools/vardin_digest)"
+mpfr_digest="$(build-mpfr/tools/vardin_digest)"
+echo "digest x87 $x87_digest, mpfr $mpfr_digest"
+[ "$x87_digest" = "$mpfr_digest" ]
+passed=$((passed + 1))
+
+echo "== AArch64 under qemu-user"
+bash scripts/aarch64.sh "$x87_digest"
 passed=$((passed + 1))
 
 # Every stage above stops the script on a failure, so reaching here means all passed.

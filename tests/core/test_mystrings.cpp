@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -298,6 +299,9 @@ private:
 };
 
 TEST(FloatToEng, MatchesReferenceOnRandomValues) {
+    if (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "the reference computes in the x87's long double";
+    }
     struct Form {
         int decimals;
         int width;
