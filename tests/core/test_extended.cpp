@@ -40,7 +40,7 @@ TEST(Extended, StoreOverflowsBeyondTheFloatRange) {
     EXPECT_EQ(Extended::Store(X(FLT_MAX)), FLT_MAX);
     EXPECT_EQ(Extended::Store(X(-FLT_MAX)), -FLT_MAX);
     // Still rounds to FLT_MAX: just below the midpoint to 2^128.
-    EXPECT_EQ(Extended::Store(X(std::nextafter(0x1.fffffeP127L + 0x1P103L, 0.0L))), FLT_MAX);
+    EXPECT_EQ(Extended::Store(X(Extended::NextTowardZero(0x1.fffffeP127L + 0x1P103L))), FLT_MAX);
     EXPECT_EQ(FaultOf([] { (void)Extended::Store(X(0x1.fffffeP127L + 0x1P103L)); }),
               "Floating point overflow");
     EXPECT_EQ(FaultOf([] { (void)Extended::Store(X(3.5e38L)); }), "Floating point overflow");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "Extended.h"
 #include "MyStrings.h"
 
 namespace {
@@ -19,14 +20,14 @@ using MyStrings::AppendFloatToEng;
 using MyStrings::FloatToEng;
 
 struct Case {
-    long double value;
+    Extended::Real value;
     int decimals;
     int width;
     bool prefixes;
     const char* text;
 };
 
-long double Below(long double v) { return std::nextafter(v, 0.0L); }
+Extended::Real Below(Extended::Real v) { return Extended::NextTowardZero(v); }
 
 class SeparatorGuard {
 public:
@@ -85,7 +86,7 @@ TEST(FloatToEng, GroupFollowsUnroundedLogarithm) {
         {1e12L, 2, 7, true, "  1.00T"},
         {-1e30L, 2, 7, true, "-1.00e30"},
         {1e300L, 3, 8, true, "1.000e300"},
-        {LDBL_MAX, 2, 7, true, "1.19e4932"},
+        {Extended::Max(), 2, 7, true, "1.19e4932"},
         {1e-9L, 2, 7, true, "  1.00n"},
     });
 }
