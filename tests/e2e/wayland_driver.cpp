@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -66,6 +67,25 @@ bool RuleHolds(const TForm1& form) {
            form.windowHandle()->windowStates() == Qt::WindowNoState;
 }
 
+// Records what a state change request went through: a maximised or full-screen state, the widest frame.
+class StateWatch : public QObject {
+public:
+    explicit StateWatch(QWidget& form) : form_(form) { form.installEventFilter(this); }
+    void Reset() { changed = false, widest = 0; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange &&
+            (form_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            changed = true;
+        if (event->type() == QEvent::Resize) widest = std::max(widest, form_.frameGeometry().width());
+        return false;
+    }
+    bool changed = false;
+    int widest = 0;
+
+private:
+    QWidget& form_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,11 +104,18 @@ int main(int argc, char* argv[]) {
         {"maximise again", [&] { form.setWindowState(Qt::WindowMaximized); }},
         {"full screen again", [&] { form.windowHandle()->showFullScreen(); }},
     };
+    StateWatch watch(form);
     for (const auto& [name, request] : requests) {
+        watch.Reset();
         request();
         QTest::qWait(500);
         Check(Settle([&] { return RuleHolds(form); }),
               QStringLiteral("after %1: %2").arg(QLatin1String(name), Describe(form)));
+        // That the compositor's size was really taken (so that the way back was tested).
+        Check(watch.changed && watch.widest > 430,
+              QStringLiteral("%1 went through the compositor's state, %2 wide")
+                  .arg(QLatin1String(name))
+                  .arg(watch.widest));
     }
 
     // Resize requests: the width stays 430, the height at least 400.
@@ -104,8 +131,8 @@ int main(int argc, char* argv[]) {
     // One malformed number and one click on "go": one error box, dismissed by its OK button.
     int boxes = 0;
     QString text;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible() || box->property("seen").toBool()) return;
         box->setProperty("seen", true);
@@ -114,13 +141,13 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(300, box,
                            [box] { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); });
     });
-    watch.start(50);
+    boxWatch.start(50);
     // Set, not typed: key events need a seat, and the headless compositor has none (Qt's text input
     // support then crashes).
     form.UHEdit->setText(QStringLiteral("x"));
     QTest::mouseClick(form.gobtn, Qt::LeftButton);
     QTest::qWait(1000);
-    watch.stop();
+    boxWatch.stop();
     Check(boxes == 1 && text == QStringLiteral("'x' is not a valid floating point value."),
           QStringLiteral("one error box (%1 shown), text \"%2\"").arg(boxes).arg(text));
     Check(form.isVisible() && QApplication::activeModalWidget() == nullptr,
