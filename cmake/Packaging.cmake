@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop integration (menu entry, icons) and the Debian package.
 #
 #   cmake --install <build> --prefix <dir>   bin/vardin, share/applications, share/icons/hicolor

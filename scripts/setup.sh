@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, testing and benchmarking Vardin need
 # (only those missing), with sudo when not root.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program block: create the main window and run the message loop.
 #include <QApplication>
 #include <QIcon>

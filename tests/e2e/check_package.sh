@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks what the build installs and packages.
 #   check_package.sh install CMAKE BUILD_DIR CONFIG   cmake --install into a temporary prefix
 #   check_package.sh deb     CPACK BUILD_DIR CONFIG   cpack a .deb into a temporary directory, check it
