@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3
   clang libclang-rt-14-dev valgrind
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream man-db gzip
 )
 
 missing=()
