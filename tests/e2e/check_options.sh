@@ -32,10 +32,10 @@ for c in "${cases[@]}"; do
   rc=$?
   first=$(head -1 "$work/out")
   case $want in
-    help) [ "$first" = "Usage: vardin [--help | --version]" ] ;;
-    version) [ "$first" = "Vardin $version" ] ;;
+    help) expected="Usage: vardin [--help | --version]" ;;
+    version) expected="Vardin $version" ;;
   esac
-  if [ $? -eq 0 ] && [ "$rc" -eq 0 ] && [ ! -s "$work/err" ]; then
+  if [ "$first" = "$expected" ] && [ "$rc" -eq 0 ] && [ ! -s "$work/err" ]; then
     ok "vardin ${args[*]}: $want, exit 0"
   else
     fail "vardin ${args[*]}: exit $rc, first line '$first', stderr '$(head -3 "$work/err")' (want the $want text)"
@@ -43,11 +43,13 @@ for c in "${cases[@]}"; do
 done
 
 # The help names every option the manual page describes, and the other way round.
-help_opts=$(headless --help | grep -oE '^  --[a-z-]+' | tr -d ' ' | sort)
-man_opts=$(grep -A1 '^\.TP' "$manpage" | sed -n 's/^\.B \\-\\-\([a-z-]*\)$/--\1/p' | sort)
-[ -n "$help_opts" ] && [ "$help_opts" = "$man_opts" ] \
-  && ok "help and manual page list the same options: $(echo $help_opts)" \
-  || fail "options in --help: '$(echo $help_opts)', in the manual page: '$(echo $man_opts)'"
+help_opts=$(headless --help | grep -oE '^  --[a-z-]+' | sort | tr -d ' ' | tr '\n' ' ')
+man_opts=$(grep -A1 '^\.TP' "$manpage" | sed -n 's/^\.B \\-\\-\([a-z-]*\)$/--\1/p' | sort | tr '\n' ' ')
+if [ -n "$help_opts" ] && [ "$help_opts" = "$man_opts" ]; then
+  ok "help and manual page list the same options: $help_opts"
+else
+  fail "options in --help: '$help_opts', in the manual page: '$man_opts'"
+fi
 
 if [ -w /dev/full ]; then
   headless --help >/dev/full 2>/dev/null && fail "--help into a full device exits 0" \
