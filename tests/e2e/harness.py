@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The frame of a real-window test script: an overall time limit, a work directory kept on failure, the
 processes stopped at the end, and the exit codes 0 (passed), 1 (failed), 77 (skipped)."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window test at a large scale factor: the window opens wholly on its screen.
 
 usage: hidpi_test.py VARDIN OPENBOX_RC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the main window on the platform the environment names (the Wayland test gives a headless
 // compositor) and asks for what a user or the compositor can ask for: maximise, full screen and other
 // sizes, then one malformed number and a click on "go". Prints "ok: ..." per check and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window tests on a Wayland compositor: weston 10, headless, with the pixman renderer.
 
 usage: wayland_test.py wayland VARDIN DRIVER
