@@ -145,8 +145,14 @@ def native(args, workdir, procs):
 
     # Maximise, full screen, sizes and the error box.
     driver_log = os.path.join(workdir, "driver.log")
+    driver_env = dict(env, QT_QPA_PLATFORM="wayland")
+    if "ASAN_OPTIONS" in driver_env:
+        # In the sanitizer build: no leak check at the driver's exit, where Qt's Wayland plugin leaves
+        # libwayland's proxies and unloads modules whose memory LeakSanitizer then takes for leaks. The
+        # window's own leaks are checked on the offscreen platform and under valgrind.
+        driver_env["ASAN_OPTIONS"] += ":detect_leaks=0"
     with open(driver_log, "w") as out:
-        procs["driver"] = subprocess.Popen([driver], env=dict(env, QT_QPA_PLATFORM="wayland"),
+        procs["driver"] = subprocess.Popen([driver], env=driver_env,
                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
     try:
         code = procs["driver"].wait(timeout=90)
