@@ -8,7 +8,7 @@ import signal
 import sys
 import tempfile
 
-from window_test import SKIP, Failure, Skip, log, screenshot, stop
+from window_test import SKIP, Failure, Skip, screenshot, stop
 
 
 def main(test, argv, doc, tools, timeout, stop_order, screen_env="env"):
@@ -48,7 +48,7 @@ def main(test, argv, doc, tools, timeout, stop_order, screen_env="env"):
             if name.endswith(".log"):
                 with open(os.path.join(workdir, name), errors="replace") as f:
                     output = f.read().strip()
-                if output and name.startswith(("vardin", "driver")):
+                if output and name.startswith(("vardin", "driver", "weston")):
                     print("%s:\n%s" % (name, output[-3000:]))
         print("work files kept in " + workdir)
         return 1

@@ -25,13 +25,12 @@ Exit code 0: passed, 1: failed, 77: skipped because weston could not start (the 
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
 import harness
-from window_test import Failure, Skip, check, geometry, log, run, settled, stop, wait_for
+from window_test import SKIP, Failure, Skip, check, geometry, log, run, settled, stop, wait_for
 
 TITLE = "Vardin  V2.2"
 SCREEN = (1280, 1024)
@@ -239,9 +238,9 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     test, _, tools = tests[argv[1]]
-    if "weston-debug" in tools and shutil.which("weston") is None:
+    if shutil.which("weston") is None:  # (before the tools: weston-debug comes with it)
         print("SKIP: weston is not installed (Debian package weston)")
-        return 77
+        return SKIP
     return harness.main(test, argv[1:], __doc__, tools, 150,
                         ("driver", "vardin", "vardin-wayland", "weston"), screen_env="")
 
