@@ -69,7 +69,12 @@ def start_weston(workdir, procs, xwayland):
     env["WAYLAND_DISPLAY"] = socket
 
     def weston_log():
-        return open(log_path, errors="replace").read() if os.path.exists(log_path) else ""
+        text = ""
+        for path in (os.path.join(workdir, "weston.out"), log_path):
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    text += f.read()
+        return text
 
     def ready():
         if procs["weston"].poll() is not None:
