@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for AArch64 Linux with Debian's g++-aarch64-linux-gnu; the programs
 # run under qemu-user. VARDIN_SYSROOT holds the arm64 libraries unpacked by scripts/setup.sh.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds the core, its tests and the digest for AArch64 (MPFR backend), runs them
 # under qemu-user and compares the digest with the x86 one. scripts/setup.sh installs
 # the cross tools and unpacks the arm64 libraries into build-aarch64-sysroot/.

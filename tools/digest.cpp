@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints one hash over the core's results for a few million fixed inputs: series
 // rounding and stepping, engineering text, text conversions, searches and the Tune
 // arithmetic. Every backend of the extended real must print the same hash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the x87's own decade boundaries and engineering scales as data for builds
 // without it: the bits are what the x87 library gives (its log10l and expl are not
 // correctly rounded), so this runs only on an x87 build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended-precision arithmetic that traps like an FPU with its exceptions unmasked.
 //
 // Extended::Real is the extended value: a 64-bit significand, rounding to nearest with

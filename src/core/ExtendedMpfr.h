@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended::Real off x87: a GNU MPFR number of precision 64 kept inside the value
 // (MPFR's custom interface, no heap), computed in the x87 exponent range (MPFR's
 // emin -16444, emax 16384) with denormals, so every result has the x87's bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended backend gives the x87's bits: its tables match the live x87, MPFR values
 // live without the heap, literals and neighbours land where the x87 puts them.
 #include <gtest/gtest.h>
