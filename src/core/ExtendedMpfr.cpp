@@ -3,6 +3,7 @@
 
 #if VARDIN_EXTENDED_MPFR
 
+#include <cmath>
 #include <cstring>
 #include <ostream>
 
@@ -86,19 +87,87 @@ constexpr int kDecades = static_cast<int>(sizeof kDecadeEntries / sizeof kDecade
 
 }  // namespace
 
+namespace {
+
+int LeadingZeros(std::uint64_t v) {
+#if defined(__GNUC__)
+    return __builtin_clzll(v);
+#else
+    int n = 0;
+    for (std::uint64_t top = 1ULL << 63; (v & top) == 0; top >>= 1) ++n;
+    return n;
+#endif
+}
+
+// r = +-sig * 2^exp (sig != 0) when that is a normal value of the range: set directly,
+// without MPFR. False (r untouched) where rounding into the denormals or an overflow
+// needs MPFR.
+bool SetNormal(Real& r, bool negative, std::uint64_t sig, long exp) {
+    const int shift = LeadingZeros(sig);
+    sig <<= shift;
+    const long e = exp - shift + 64;  // MPFR's exponent: value = 0.1xxx * 2^e
+    if (e < kEmin + Real::kPrecision - 1 || e > kEmax) return false;
+    r.kind = negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND;
+    r.exp = static_cast<mpfr_exp_t>(e);
+    for (int i = 0; i < Real::kLimbs; ++i) {
+        r.limbs[i] = static_cast<mp_limb_t>(sig >> (64 - GMP_NUMB_BITS * (Real::kLimbs - i)));
+    }
+    return true;
+}
+
+void SetZero(Real& r, bool negative) {
+    r.kind = negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND;
+    r.exp = 0;
+}
+
+// A double (or a float widened to one): always exact and normal in the range.
+void SetDouble(Real& r, double value) {
+    if (value == 0.0) {
+        SetZero(r, std::signbit(value));
+        return;
+    }
+    if (!std::isfinite(value)) {
+        Out out(r);
+        out.Finish(mpfr_set_d(out.get(), value, MPFR_RNDN));
+        return;
+    }
+    int e = 0;
+    const double m = std::frexp(std::fabs(value), &e);
+    SetNormal(r, value < 0, static_cast<std::uint64_t>(std::ldexp(m, 53)), e - 53);
+}
+
+}  // namespace
+
 Real::Real(int value) {
-    Out out(*this);
-    out.Finish(mpfr_set_si(out.get(), value, MPFR_RNDN));
+    if (value == 0) {
+        SetZero(*this, false);
+        return;
+    }
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) : static_cast<std::uint64_t>(value);
+    SetNormal(*this, value < 0, magnitude, 0);
 }
-Real::Real(float value) {
-    Out out(*this);
-    out.Finish(mpfr_set_flt(out.get(), value, MPFR_RNDN));
-}
-Real::Real(double value) {
-    Out out(*this);
-    out.Finish(mpfr_set_d(out.get(), value, MPFR_RNDN));
-}
+Real::Real(float value) { SetDouble(*this, value); }
+Real::Real(double value) { SetDouble(*this, value); }
 Real::Real(long double value) {
+    if (value == 0.0L) {
+        SetZero(*this, std::signbit(value));
+        return;
+    }
+    if (std::isfinite(value)) {
+        // The top 64 bits of the significand, rounded to nearest, halves to even.
+        int e = 0;
+        const long double t = std::ldexp(std::frexp(std::fabs(value), &e), 64);  // in [2^63, 2^64)
+        std::uint64_t sig = static_cast<std::uint64_t>(t);
+        const long double rest = t - static_cast<long double>(sig);  // exact; 0 unless wider than 64 bits
+        if (rest > 0.5L || (rest == 0.5L && (sig & 1) != 0)) {
+            if (++sig == 0) {
+                sig = 1ULL << 63;
+                ++e;
+            }
+        }
+        if (SetNormal(*this, value < 0, sig, static_cast<long>(e) - 64)) return;
+    }
     Out out(*this);
     out.Finish(mpfr_set_ld(out.get(), value, MPFR_RNDN));
 }
@@ -217,6 +286,9 @@ Real Max() {
 Real DenormMin() { return FromBits(1, -16445); }
 
 Real FromBits(std::uint64_t sig, int exp) {
+    Real fast;
+    if (sig == 0) return fast;
+    if (SetNormal(fast, false, sig, exp)) return fast;
     const auto high = static_cast<unsigned long>(sig >> 32);
     const auto low = static_cast<unsigned long>(sig & 0xffffffffULL);
     Real r;
@@ -246,8 +318,10 @@ int FloorLog10(const Real& a) {
         }
     };
     static const Table table;
-    // First from the binary exponent (log10 2 < 0.30103), then to the decade holding a.
-    const int estimate = ToInt(Floor(Real(BinaryExponent(a)) * 0.30103));
+    // First floor(e * log10 2) from the binary exponent e (78913 / 2^18 ~ log10 2; off by
+    // at most one), then on to the decade holding a.
+    const long scaled = static_cast<long>(BinaryExponent(a)) * 78913;
+    const int estimate = static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
     int i = estimate - kDecadeEntries[0].k;
     i = i < 0 ? 0 : i >= kDecades ? kDecades - 1 : i;
     while (i + 1 < kDecades && a >= table.low[i + 1]) ++i;

@@ -378,9 +378,11 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
 
     const Tables& t = GetTables();
 #if VARDIN_EXTENDED_MPFR
-    // The table index of the group: first from the binary exponent (log10 2 < 0.30103),
-    // then moved to the entry whose range holds the magnitude.
-    const int decimalExponent = ToInt(Extended::Floor(Real(BinaryExponent(magnitude)) * 0.30103));
+    // The table index of the group: first from floor(e * log10 2) for the binary exponent e
+    // (78913 / 2^18 ~ log10 2; off by at most one), then moved to the entry whose range
+    // holds the magnitude.
+    const long scaled = static_cast<long>(BinaryExponent(magnitude)) * 78913;
+    const int decimalExponent = static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
     int i = (3 * FloorDiv3(decimalExponent) - kFirstGroup) / 3;
     i = std::clamp(i, 0, kTableGroups - 1);
     while (i + 1 < kTableGroups && magnitude >= t.low[i + 1]) ++i;
