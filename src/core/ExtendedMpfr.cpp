@@ -131,9 +131,59 @@ void SetDouble(Real& r, double value) {
         out.Finish(mpfr_set_d(out.get(), value, MPFR_RNDN));
         return;
     }
-    int e = 0;
-    const double m = std::frexp(std::fabs(value), &e);
-    SetNormal(r, value < 0, static_cast<std::uint64_t>(std::ldexp(m, 53)), e - 53);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, 8);
+    const int field = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+    if (field == 0) {  // a double denormal: fraction * 2^-1074
+        SetNormal(r, value < 0, fraction, -1074);
+    } else {
+        SetNormal(r, value < 0, fraction | (1ULL << 52), field - 1075);
+    }
+}
+
+// The sign, the top 64 significand bits rounded to nearest (halves to even) and the
+// exponent of a finite nonzero long double, read from its bits for the x87 and the IEEE
+// binary128 formats; false for other values and formats (zero, denormals, inf, NaN).
+bool SplitLongDouble(long double value, bool& negative, std::uint64_t& sig, long& exp) {
+    using Limits = std::numeric_limits<long double>;
+    if constexpr (Limits::digits == 64 && Limits::max_exponent == 16384 && sizeof(long double) >= 10) {
+        std::uint64_t m = 0;
+        std::uint16_t se = 0;
+        std::memcpy(&m, &value, 8);
+        std::memcpy(&se, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+        const int field = se & 0x7fff;
+        if (field == 0 || field == 0x7fff || (m >> 63) == 0) return false;
+        negative = (se & 0x8000) != 0;
+        sig = m;
+        exp = static_cast<long>(field) - 16383 - 63;
+        return true;
+    } else if constexpr (Limits::digits == 113 && sizeof(long double) == 16) {
+        std::uint64_t w[2];
+        std::memcpy(w, &value, 16);
+        const std::uint64_t hi = w[1];  // little-endian: sign, exponent and top fraction bits
+        const std::uint64_t lo = w[0];
+        const int field = static_cast<int>((hi >> 48) & 0x7fff);
+        if (field == 0 || field == 0x7fff) return false;
+        negative = (hi >> 63) != 0;
+        sig = (1ULL << 63) | ((hi & 0xffffffffffffULL) << 15) | (lo >> 49);
+        const std::uint64_t rest = lo & ((1ULL << 49) - 1);
+        const std::uint64_t half = 1ULL << 48;
+        exp = static_cast<long>(field) - 16383 - 63;
+        if (rest > half || (rest == half && (sig & 1) != 0)) {
+            if (++sig == 0) {
+                sig = 1ULL << 63;
+                ++exp;
+            }
+        }
+        return true;
+    } else {
+        (void)value;
+        (void)negative;
+        (void)sig;
+        (void)exp;
+        return false;
+    }
 }
 
 }  // namespace
@@ -143,8 +193,9 @@ Real::Real(int value) {
         SetZero(*this, false);
         return;
     }
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0
+                                        ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                        : static_cast<std::uint64_t>(value);
     SetNormal(*this, value < 0, magnitude, 0);
 }
 Real::Real(float value) { SetDouble(*this, value); }
@@ -154,20 +205,10 @@ Real::Real(long double value) {
         SetZero(*this, std::signbit(value));
         return;
     }
-    if (std::isfinite(value)) {
-        // The top 64 bits of the significand, rounded to nearest, halves to even.
-        int e = 0;
-        const long double t = std::ldexp(std::frexp(std::fabs(value), &e), 64);  // in [2^63, 2^64)
-        std::uint64_t sig = static_cast<std::uint64_t>(t);
-        const long double rest = t - static_cast<long double>(sig);  // exact; 0 unless wider than 64 bits
-        if (rest > 0.5L || (rest == 0.5L && (sig & 1) != 0)) {
-            if (++sig == 0) {
-                sig = 1ULL << 63;
-                ++e;
-            }
-        }
-        if (SetNormal(*this, value < 0, sig, static_cast<long>(e) - 64)) return;
-    }
+    bool negative = false;
+    std::uint64_t sig = 0;
+    long exp = 0;
+    if (SplitLongDouble(value, negative, sig, exp) && SetNormal(*this, negative, sig, exp)) return;
     Out out(*this);
     out.Finish(mpfr_set_ld(out.get(), value, MPFR_RNDN));
 }

@@ -382,7 +382,8 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     // (78913 / 2^18 ~ log10 2; off by at most one), then moved to the entry whose range
     // holds the magnitude.
     const long scaled = static_cast<long>(BinaryExponent(magnitude)) * 78913;
-    const int decimalExponent = static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
+    const int decimalExponent =
+        static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
     int i = (3 * FloorDiv3(decimalExponent) - kFirstGroup) / 3;
     i = std::clamp(i, 0, kTableGroups - 1);
     while (i + 1 < kTableGroups && magnitude >= t.low[i + 1]) ++i;
