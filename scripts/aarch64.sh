@@ -12,6 +12,8 @@ jobs="$(nproc)"
 
 cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DVARDIN_SYSROOT="$sysroot" \
+  -DMPFR_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libmpfr.a" \
+  -DGMP_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libgmp.a" \
   -DVARDIN_UI=OFF -DVARDIN_BENCH=OFF -DVARDIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-aarch64 -j"$jobs" --target vardin_core_tests vardin_digest
 file build-aarch64/tests/vardin_core_tests | grep -q aarch64

@@ -3,7 +3,9 @@
 // rounding and stepping, engineering text, text conversions, searches and the Tune
 // arithmetic. Every backend of the extended real must print the same hash.
 //
-// Usage: vardin_digest [--verbose]   (--verbose: one hash per part as well)
+// Usage: vardin_digest [--verbose | --dump PART]
+//   --verbose: one hash per part as well; --dump: every result of one part, one a line,
+//   to find where two builds part.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -22,16 +24,27 @@ namespace {
 
 using Extended::Real;
 
+bool g_dump = false;
+
 // FNV-1a, 64 bits.
 class Hash {
 public:
     void Bytes(const void* data, std::size_t size) {
+        if (g_dump) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) std::printf("%02x", p[i]);
+            std::printf("\n");
+        }
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ULL;
     }
     void Text(std::string_view s) {
+        if (g_dump) std::printf("%.*s\n", static_cast<int>(s.size()), s.data());
+        const bool dump = g_dump;
+        g_dump = false;
         Bytes(s.data(), s.size());
         Bytes("\n", 1);
+        g_dump = dump;
     }
     void U64(std::uint64_t v) { Bytes(&v, sizeof v); }  // little-endian on every target built
     void Float(float f) {
@@ -68,7 +81,10 @@ public:
         return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
     }
     // A positive extended value with a random 64-bit significand, binary exponent in [lo, hi].
-    Real Extended(int lo, int hi) { return Extended::FromBits(Next() | (1ULL << 63), Int(lo, hi) - 63); }
+    Real Extended(int lo, int hi) {
+        const std::uint64_t sig = Next() | (1ULL << 63);  // in this order on every compiler
+        return Extended::FromBits(sig, Int(lo, hi) - 63);
+    }
     float Float(float lo, float hi) {
         const double u = static_cast<double>(Next() >> 11) * 0x1p-53;
         return static_cast<float>(lo + (hi - lo) * u);
@@ -220,6 +236,7 @@ void Tuning(Hash& h, Random& rnd, int count) {
 
 int main(int argc, char** argv) {
     const bool verbose = argc > 1 && std::strcmp(argv[1], "--verbose") == 0;
+    const char* dump = argc > 2 && std::strcmp(argv[1], "--dump") == 0 ? argv[2] : nullptr;
     struct Part {
         const char* name;
         void (*run)(Hash&, Random&, int);
@@ -237,7 +254,12 @@ int main(int argc, char** argv) {
     for (const Part& part : parts) {
         Hash h;
         Random rnd;
+        if (dump != nullptr) {
+            if (std::strcmp(dump, part.name) != 0) continue;
+            g_dump = true;
+        }
         part.run(h, rnd, part.count);
+        g_dump = false;
         total.U64(h.value());
         if (verbose) std::printf("%-12s %016" PRIx64 "\n", part.name, h.value());
     }
