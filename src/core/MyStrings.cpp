@@ -39,13 +39,16 @@ __extension__ typedef unsigned __int128 U128;
 #define VARDIN_HAS_U128 0
 #endif
 
+#if !VARDIN_EXTENDED_MPFR
 constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
+#endif
 constexpr long double kZeroLimit = 1e-18L;
 constexpr char kZeroText[] = "0.00000000";
 constexpr int kZeroTextLen = 10;
 constexpr int kMaxDecimals = 18;
 constexpr int kSignificant = 18;
 
+#if !VARDIN_EXTENDED_MPFR
 // Cached group exponents kGMin, kGMin + 3, ..., kGMax.
 constexpr int kGMin = -21;
 constexpr int kGMax = 33;
@@ -53,6 +56,7 @@ constexpr int kGroups = (kGMax - kGMin) / 3 + 1;
 // Binary exponents covered by the group table; 2^-60 < 1e-18, 2^101 ~ 2.5e30.
 constexpr int kEMin = -60;
 constexpr int kEMax = 100;
+#endif
 
 constexpr std::uint64_t kPow10[19] = {1ULL,
                                       10ULL,
@@ -116,6 +120,7 @@ struct ReciprocalTable {
 };
 constexpr ReciprocalTable kReciprocals;
 
+#if !VARDIN_HAS_U128
 // The 128-bit product a * b as two 64-bit halves, without a 128-bit type.
 struct Wide {
     std::uint64_t hi;
@@ -129,6 +134,7 @@ inline Wide MulWide(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t mid = (ll >> 32) + (lh & 0xffffffffULL) + (hl & 0xffffffffULL);
     return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xffffffffULL)};
 }
+#endif
 
 // (a * b) >> shift for 64 <= shift < 128 or shift < 64 with the result below 2^64.
 inline std::uint64_t MulShift(std::uint64_t a, std::uint64_t b, int shift) {

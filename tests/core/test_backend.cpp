@@ -28,6 +28,7 @@ constexpr GroupEntry kGroups[] = {
 #include "EngTables.inc"
 };
 
+#if !VARDIN_EXTENDED_MPFR
 struct DecadeEntry {
     int k;
     std::uint64_t sig;
@@ -37,7 +38,6 @@ constexpr DecadeEntry kDecades[] = {
 #include "Decades.inc"
 };
 
-#if !VARDIN_EXTENDED_MPFR
 // The committed tables are what this x87 computes: expl for the scales, log10l for the
 // boundaries (the first value on or above each, its predecessor below).
 TEST(Backend, TablesMatchTheLiveX87) {
