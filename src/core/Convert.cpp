@@ -54,25 +54,6 @@ bool ParseC(const std::string& text, Extended::Real& value) {
 #endif
 }
 
-// The 15 significant digits of value > 0 rounded to nearest (halves to even) and the
-// power of ten of the first one.
-void RoundTo15Digits(Extended::Real value, std::string& digits, int& exponent) {
-#if VARDIN_EXTENDED_MPFR
-    long e = 0;
-    digits = Extended::DecimalDigits(value, 15, e);
-    exponent = static_cast<int>(e);
-#else
-    // d.dddddddddddddde[+-]x
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string s(buf, res.ptr);
-    for (std::size_t k = 0; k < s.size() && s[k] != 'e'; ++k) {
-        if (IsDigit(s[k])) digits += s[k];
-    }
-    exponent = std::atoi(s.c_str() + s.find('e') + 1);
-#endif
-}
-
 }  // namespace
 
 char DecimalSeparator() { return g_separator; }
@@ -131,15 +112,36 @@ Extended::Real StrToFloat(std::string_view text) {
 }
 
 std::string FloatToStr(Extended::Real value) {
+#if VARDIN_EXTENDED_MPFR
     if (Extended::IsNan(value)) return "NAN";
     if (!Extended::IsFinite(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0.0L) return "0";
 
-    // Round to 15 significant digits.
-    const bool negative = value < 0;
+    // Round to 15 significant digits, halves to even: "[-]ddddddddddddddd" and the
+    // power of ten of the first digit.
+    long e = 0;
+    std::string digits = Extended::DecimalDigits(value, 15, e);
+    const bool negative = digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    const int exponent = static_cast<int>(e);
+#else
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0.0L) return "0";
+
+    // Round to 15 significant digits: d.dddddddddddddde[+-]x
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string s(buf, res.ptr);
+    std::size_t pos = 0;
+    const bool negative = s[0] == '-';
+    if (negative) pos = 1;
     std::string digits;
-    int exponent = 0;
-    RoundTo15Digits(Extended::Fabs(value), digits, exponent);
+    for (std::size_t k = pos; k < s.size() && s[k] != 'e'; ++k) {
+        if (IsDigit(s[k])) digits += s[k];
+    }
+    const int exponent = std::atoi(s.c_str() + s.find('e') + 1);
+#endif
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";
