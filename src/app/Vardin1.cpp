@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -24,13 +24,16 @@
 #include <string>
 #include <tuple>
 
+#include "Button.h"
 #include "Convert.h"
 #include "ErrorBox.h"
 #include "Extended.h"
 #include "MyStrings.h"
 #include "Resistor.h"
 #include "SpinButton.h"
+#include "TrackBar.h"
 #include "Tune.h"
+#include "WindowStyle.h"
 
 TForm1* Form1 = nullptr;
 
@@ -42,16 +45,6 @@ namespace {
 constexpr int kHintShownMs = 2500;
 constexpr int kDesignedHeight = 456;
 const char* const kImageHint = "Select which resistor to parallel";
-
-// Tool tips wake up after 500 ms.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 void SetHint(QWidget* w, const char* hint) {
     w->setToolTip(QString::fromUtf8(hint));
@@ -91,7 +84,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const ch
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* caption) {
-    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    auto* button = Place(new TButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
     button->setAutoDefault(false);
     return button;
 }
@@ -262,11 +255,37 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
         auto* button = new QRadioButton(items[i], this);
         button->setGeometry(5, top + i * step, 59, step);
         group_->addButton(button, i);
+        button->installEventFilter(this);
         items_.push_back(button);
     }
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on && !signalsBlocked()) emit Click();
+        if (!on) return;
+        UpdateTabStop();
+        if (!signalsBlocked()) emit Click();
     });
+    UpdateTabStop();
+}
+
+void TRadioGroup::UpdateTabStop() {
+    QAbstractButton* stop = group_->checkedButton();
+    if (stop == nullptr && !items_.empty()) stop = items_.front();
+    for (QRadioButton* item : items_) item->setFocusPolicy(item == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+    const auto at = std::find(items_.begin(), items_.end(), watched);
+    if (step == 0 || at == items_.end() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QGroupBox::eventFilter(watched, event);
+    const int count = static_cast<int>(items_.size());
+    QRadioButton* next = items_[static_cast<std::size_t>((int(at - items_.begin()) + step + count) % count)];
+    next->setFocus(Qt::OtherFocusReason);
+    if (!next->isChecked()) next->click();
+    return true;
 }
 
 int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
@@ -280,6 +299,7 @@ void TRadioGroup::SetItemIndex(int index) {
         checked->setChecked(false);
         group_->setExclusive(true);
     }
+    UpdateTabStop();
 }
 
 QRadioButton* TRadioGroup::Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
@@ -302,7 +322,8 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event);
 // ---------------------------------------------------------------- the window
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    if (dynamic_cast<HintStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new HintStyle);
+    if (qobject_cast<TWindowStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new TWindowStyle);
     Convert::SetDecimalSeparator(LocaleSeparator());
     CreateControls();
     FormCreate();
@@ -386,7 +407,7 @@ void TForm1::CreateControls() {
     p = Tune;
     FTHigh = MakeReadOnly(p, "FTHigh", 280, 0, 73, 21, "FTHigh");
     SetHint(FTHigh, "the upper bound = 100 times the parallel");
-    FineTune = Place(new QSlider(Qt::Vertical, p), "FineTune", 224, 0, 49, 201);
+    FineTune = Place(new TTrackBar(Qt::Vertical, p), "FineTune", 224, 0, 49, 201);
     FineTune->setRange(0, 10);
     FineTune->setValue(10);
     FineTune->setInvertedAppearance(true);
