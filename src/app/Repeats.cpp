@@ -14,14 +14,15 @@ namespace Repeats {
 
 namespace {
 
-// Drops what is left of the gesture after an error, then stands aside.
+// Notes which kind of input came last; after an error it drops what is left of that gesture,
+// then stands aside.
 class GestureTail : public QObject {
 public:
     using QObject::QObject;
 
     void Start() {
-        keys_ = true;
-        wheel_ = true;
+        keys_ = last_ == Input::Key;
+        wheel_ = last_ == Input::Wheel;
         wheelSeen_.start();
     }
 
@@ -34,6 +35,7 @@ protected:
                     if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
                     keys_ = false;
                 }
+                if (event->type() == QEvent::KeyPress) last_ = Input::Key;
                 break;
             case QEvent::Wheel:
                 if (wheel_) {
@@ -46,6 +48,12 @@ protected:
                         return true;
                     }
                 }
+                last_ = Input::Wheel;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                keys_ = wheel_ = false;
+                last_ = Input::Mouse;
                 break;
             default: break;
         }
@@ -53,6 +61,8 @@ protected:
     }
 
 private:
+    enum class Input { Other, Key, Wheel, Mouse };
+    Input last_ = Input::Other;
     bool keys_ = false;
     bool wheel_ = false;
     QElapsedTimer wheelSeen_;
@@ -83,6 +93,8 @@ void StopAll() {
     }
     if (GestureTail* tail = Tail()) tail->Start();
 }
+
+void Watch() { Tail(); }
 
 std::uint64_t Stops() { return g_stops; }
 

@@ -7,7 +7,11 @@
 
 namespace Repeats {
 
-// Ends every repeat in progress and drops the rest of the gesture that was under way: key
+// Starts noting the kind of the latest input (a key, the wheel, a mouse button), which StopAll
+// needs; the window calls it once it exists.
+void Watch();
+
+// Ends every repeat in progress and drops the rest of the gesture that led to the error: key
 // auto-repeats until a key is let go or pressed anew, wheel steps until the wheel rests.
 void StopAll();
 

@@ -29,6 +29,7 @@
 #include "ErrorBox.h"
 #include "Extended.h"
 #include "MyStrings.h"
+#include "Repeats.h"
 #include "Resistor.h"
 #include "SpinButton.h"
 #include "TrackBar.h"
@@ -329,6 +330,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
     ConnectEvents();
     installEventFilter(this);
+    Repeats::Watch();
 }
 
 TForm1::~TForm1() {

@@ -104,14 +104,40 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("AutoFit") << 0
-                                 << QStringList{"qt_tabwidget_tabbar", "UHEdit", "uhvar", "rufix", "rudefault",
-                                                "rumin", "rumax", "UMEdit", "umvar", "rlfix", "rldefault",
-                                                "rlmin", "rlmax", "ULEdit", "ulvar", "gobtn", "10 mV",
-                                                "ErrorEdit", "ReiheSel"};
+                                 << QStringList{"qt_tabwidget_tabbar",
+                                                "UHEdit",
+                                                "uhvar",
+                                                "rufix",
+                                                "rudefault",
+                                                "rumin",
+                                                "rumax",
+                                                "UMEdit",
+                                                "umvar",
+                                                "rlfix",
+                                                "rldefault",
+                                                "rlmin",
+                                                "rlmax",
+                                                "ULEdit",
+                                                "ulvar",
+                                                "gobtn",
+                                                "10 mV",
+                                                "ErrorEdit",
+                                                "ReiheSel"};
         QTest::newRow("Tune") << 1
-                              << QStringList{"qt_tabwidget_tabbar", "FTHigh", "FineTune", "FTLow", "FineTuneRes",
-                                             "trledit", "truedit", "tuhedit", "tuledit", "tumedit", "tuhvar",
-                                             "tumvar", "tulvar", "tuneresult"};
+                              << QStringList{"qt_tabwidget_tabbar",
+                                             "FTHigh",
+                                             "FineTune",
+                                             "FTLow",
+                                             "FineTuneRes",
+                                             "trledit",
+                                             "truedit",
+                                             "tuhedit",
+                                             "tuledit",
+                                             "tumedit",
+                                             "tuhvar",
+                                             "tumvar",
+                                             "tulvar",
+                                             "tuneresult"};
         QTest::newRow("About") << 2 << QStringList{"qt_tabwidget_tabbar", "about", "web", "mail"};
     }
     void tabWalksEveryPageThroughTheMemo() {
@@ -212,8 +238,7 @@ private slots:
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &sink, "open");
-        ShowPage(b->parentWidget()->parentWidget() == form->AutoFit ? form->AutoFit
-                                                                    : b->parentWidget());
+        ShowPage(b->parentWidget()->parentWidget() == form->AutoFit ? form->AutoFit : b->parentWidget());
         b->setFocus(Qt::OtherFocusReason);
         QCOMPARE(Focus(), static_cast<QWidget*>(b));
         QSignalSpy clicks(b, &QAbstractButton::clicked);

@@ -74,8 +74,8 @@ private:
         opt.upsideDown = !form->FineTune->invertedAppearance();
         opt.tickPosition = form->FineTune->tickPosition();
         opt.tickInterval = form->FineTune->tickInterval();
-        const QRect thumb =
-            form->FineTune->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, form->FineTune);
+        const QRect thumb = form->FineTune->style()->subControlRect(QStyle::CC_Slider, &opt,
+                                                                    QStyle::SC_SliderHandle, form->FineTune);
         return QPoint(thumb.center().x(), std::min(form->FineTune->height() - 3, thumb.bottom() + 40));
     }
     void Wheel(QWidget* w, int steps) {
@@ -84,7 +84,9 @@ private:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &event);
     }
-    void AutoRepeat(QWidget* w, int key) { QTest::simulateEvent(w, true, key, Qt::NoModifier, QString(), true); }
+    void AutoRepeat(QWidget* w, int key) {
+        QTest::simulateEvent(w, true, key, Qt::NoModifier, QString(), true);
+    }
 
 private slots:
     void init() {
