@@ -43,8 +43,11 @@ QColor TWindowStyle::TickColor(const QPalette& palette) {
 void TWindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    // With the keyboard focus the style's own ticks stay: they are its focus cue.
+    const bool keyboardFocus =
+        (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
     if (control != CC_Slider || slider == nullptr || !(slider->subControls & SC_SliderTickmarks) ||
-        slider->tickPosition == QSlider::NoTicks) {
+        slider->tickPosition == QSlider::NoTicks || keyboardFocus) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }

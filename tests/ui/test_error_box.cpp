@@ -165,7 +165,6 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Vardin"));
         QCOMPARE(seen.buttons, QStringList{"OK"});
         QVERIFY(seen.icon);
-        QVERIFY(seen.okFocused);
         QVERIFY2(seen.screen.contains(seen.frame),
                  qPrintable(QStringLiteral("box %1,%2 %3x%4 on a %5x%6 screen")
                                 .arg(seen.frame.x())
@@ -175,6 +174,7 @@ private slots:
                                 .arg(seen.screen.width())
                                 .arg(seen.screen.height())));
         QCOMPARE(seen.text, Malformed(pasted));
+        QVERIFY(seen.okFocused);
         QVERIFY(seen.selectable);
         QVERIFY(seen.wrapsAnywhere);
         QVERIFY(seen.scrollRange > 0);
