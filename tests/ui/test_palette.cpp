@@ -3,6 +3,7 @@
 // disabled. The schematic keeps its own black on white.
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QSlider>
 #include <QStyle>
@@ -187,6 +188,16 @@ private slots:
         const QImage picture = shown.copy(InWindow(form->Image1));
         QCOMPARE(picture.pixel(0, 0), qRgb(255, 255, 255));
         QCOMPARE(picture.pixel(25, 10), qRgb(0, 0, 0));
+    }
+
+    // With the keyboard focus the track bar keeps the style's focus cue, its ticks included.
+    void keyboardFocusKeepsTheStylesCue() {
+        Open();
+        const QImage unfocused = Shown().copy(TickStrip());
+        form->FTHigh->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form->FTHigh, Qt::Key_Tab);
+        QVERIFY(form->FineTune->hasFocus());
+        QVERIFY(Shown().copy(TickStrip()) != unfocused);
     }
 
     // Disabled, the ticks and arrows take the palette's disabled colours: dimmer than enabled.
