@@ -268,9 +268,9 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
 }
 
 void TRadioGroup::UpdateTabStop() {
-    QAbstractButton* stop = group_->checkedButton();
-    if (stop == nullptr && !items_.empty()) stop = items_.front();
-    for (QRadioButton* item : items_) item->setFocusPolicy(item == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    const int stop = std::max(0, group_->checkedId());  // the first when none is selected
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
