@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button that a focused Enter or Return clicks, as Space does.
 #pragma once
 

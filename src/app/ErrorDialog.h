@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error box: the error icon, the message and one OK button, captioned with the program's
 // name. The message sits in a selectable area that wraps anywhere (a long token has no blanks)
 // and scrolls once it is taller than a capped height, so the box always fits on its screen.

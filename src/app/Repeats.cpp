@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Repeats.h"
 
 #include <QApplication>

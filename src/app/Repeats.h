@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input that goes on by itself while the user holds it: the track bar's paging while its
 // groove is pressed, a held key's auto-repeat, a spinning wheel, the spin buttons' timer.
 // An error ends every one of them before its box is shown, so that one action shows one box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tune page's track bar.
 #pragma once
 

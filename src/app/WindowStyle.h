@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's style: the platform's own, with tool tips that wake after 500 ms and the track
 // bar's tick marks drawn in a colour taken from the palette.
 #pragma once

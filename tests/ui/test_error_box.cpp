@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real error box, raised by bad text pasted into the window: it shows the whole message
 // (a NUL included) and stays on the screen however long the message is.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window worked from the keyboard alone: the tab order of each page through the memo, the
 // error group as one tab stop with arrow-key selection, and Enter on a focused push button.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The track bar's tick marks and the spin buttons' arrows follow the palette: unchanged on the
 // standard one (the README's screenshot of the Tune page), readable on a dark one, dimmed when
 // disabled. The schematic keeps its own black on white.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input that repeats while it is held, against a handler that fails: the track bar's groove,
 // held keys, a spinning wheel and the spin buttons. One user action shows at most one error box,
 // and the repeat ends with it. The recording box below runs the event loop while it is "up", as
