@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 
 TErrorDialog::TErrorDialog(const QString& text, QWidget* parent)
     : QDialog(parent), message_(new QTextEdit(this)) {

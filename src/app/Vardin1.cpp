@@ -282,6 +282,9 @@ void TRadioGroup::UpdateTabStop() {
 }
 
 bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    // An item that took the focus without being selected (pressed, then released off it) has
+    // taken the tab stop from the selected one: give it back.
+    if (event->type() == QEvent::FocusOut) UpdateTabStop();
     if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     int step = 0;

@@ -185,6 +185,15 @@ private slots:
         QTest::mouseClick(form->ErrorGroup->Item(1), Qt::LeftButton, {}, QPoint(6, 7));
         into(1, form->gobtn, Qt::NoModifier);
         into(1, form->ErrorEdit, Qt::ShiftModifier);
+
+        // Pressed on another item and let go off it: focused there, nothing selected anew.
+        QRadioButton* pressed = form->ErrorGroup->Item(4);
+        QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(6, 7));
+        QTest::mouseMove(pressed, QPoint(200, 7));
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(200, 7));
+        QCOMPARE(Focus(), static_cast<QWidget*>(pressed));
+        QCOMPARE(form->ErrorGroup->ItemIndex(), 1);
+        into(1, form->gobtn, Qt::NoModifier);
     }
 
     // Arrow keys move the selection with the focus, round the ends, and each move sets the
