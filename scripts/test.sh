@@ -40,7 +40,7 @@ stage() {
   [ "$status" -eq 0 ] || failing+=("$name")
   passed=$((passed + p))
   failed=$((failed + f))
-  echo "-- $name: $p passed, $f failed"
+  echo "== $name: $p passed, $f failed"
 }
 
 # preset_tests PRESET: configures and builds the preset, runs its tests and writes their

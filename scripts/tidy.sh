@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tidy}
 jobs=${VARDIN_JOBS:-$(nproc)}
+if ! command -v clang-tidy-14 >/dev/null; then
+  echo "clang-tidy-14 not found (scripts/setup.sh installs it)" >&2
+  exit 2
+fi
 
 if [ $# -eq 0 ]; then
   cmake --preset tidy >/dev/null
