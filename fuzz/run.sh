@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets (preset `fuzz`: clang, libFuzzer, ASan and UBSan, into build-fuzz/) and
 # runs each one briefly from a fixed seed over its seed corpus:
 #   fuzz/run.sh [target...]      all four when none is named

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs the whole test suite headless, stage by stage:
 #   format    clang-format-14 --dry-run --Werror over the tracked sources
 #   tidy      clang-tidy-14 over src/ (scripts/tidy.sh, build-tidy/)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # valgrind memcheck over start-up, a default search and a window close of the real
 # window (offscreen). Builds the driver first (preset `valgrind`, into build-vg/).
 # Fails on any memory error and on definitely, indirectly or possibly lost blocks that

@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The program block: create the main window and run the message loop.
 #include <QApplication>
 #include <QIcon>
 
+#include "CommandLine.h"
 #include "Vardin1.h"
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer before QApplication, so they work without a display.
+    if (const int code = Vardin::InfoOption(argc, argv, stdout); code >= 0) return code;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vardin"));
     QApplication::setDesktopFileName(QStringLiteral("vardin"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Vardin1.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the AutoFit, Tune and About pages around one result memo.
 #pragma once
 

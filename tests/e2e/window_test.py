@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window test: runs the built program on its own Xvfb server under openbox and works it like a user.
 
 usage: window_test.py VARDIN PROBE OPENBOX_RC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ErrorRecorder.h"
 
 ErrorRecorder::ErrorRecorder() : previous_(ErrorBox::Install(this)) {}

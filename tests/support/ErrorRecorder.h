@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records the window's error and confirmation boxes instead of showing them.
 #pragma once
 

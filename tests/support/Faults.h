@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fault a call raises, as a text to compare.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SearchInputs.h"
 
 Divider::WorkingValues DefaultInputs() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working values for the search as the window's defaults give them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets the decimal separator for a scope and restores the one before.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SeriesTables.h"
 
 #include <algorithm>

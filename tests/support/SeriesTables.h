@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard series written out, to check the core's stepping against.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of the window test classes: a fresh window for every test function, the error and
 // confirmation boxes recorded instead of shown, and the user's clicks and keys.
 #pragma once
