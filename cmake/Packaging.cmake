@@ -71,5 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: is what dpkg-shlibdeps finds for bin/vardin (libqt6widgets6, libc6, ...).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window runs on X11 (libqt6gui6 holds Qt's X11 platform plugin), through XWayland on a Wayland
+# desktop; Qt's Wayland plugin lets it start on a Wayland desktop without XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

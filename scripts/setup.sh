@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox python3
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
   dpkg-dev file desktop-file-utils lintian appstream man-db gzip
+  weston xwayland qt6-wayland wmctrl
 )
 
 missing=()

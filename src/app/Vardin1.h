@@ -226,6 +226,7 @@ private:
                         const QLineEdit* edit, float& voltage);
     void ApplySizeRule();
     QSize FrameExtra() const;
+    void FitOnScreen(const QSize& outer);
     QSize appliedExtra_;
     bool framed_ = false;
 };

@@ -134,6 +134,10 @@ case $mode in
       grep -Eq "(^|, )${lib//+/\\+} \(>= [0-9][^)]*\)" <<<"$depends" && ok "depends on $lib" || fail "no dependency on $lib"
     done
 
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    grep -Eq "(^|, )qt6-wayland(\$|,| )" <<<"$recommends" && ok "recommends qt6-wayland" \
+      || fail "Recommends is '$recommends' (expected qt6-wayland)"
+
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root/usr"
     check_gzip "$work/root"
