@@ -16,18 +16,23 @@
 #include <functional>
 #include <memory>
 
-#include "Convert.h"
 #include "ErrorBox.h"
 #include "ErrorDialog.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
 
-class Recorder : public ErrorBox::Presenter {
+// The real boxes for its lifetime instead of the recorder.
+class RealBoxes {
 public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString&, const QString& text) override { errors << text; }
-    QStringList errors;
+    RealBoxes() : previous_(ErrorBox::Install(nullptr)) {}
+    ~RealBoxes() { ErrorBox::Install(previous_); }
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+
+private:
+    ErrorBox::Presenter* previous_;
 };
 
 // What the box showed while it was up.
@@ -54,12 +59,10 @@ QString Malformed(const QString& text) {
 
 }  // namespace
 
-class ErrorBoxTest : public QObject {
+class ErrorBoxTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-
     // Pastes text into the box as a user does: all selected, Ctrl+V.
     void Paste(QLineEdit* edit, const QString& text) {
         QGuiApplication::clipboard()->setText(text);
@@ -67,9 +70,10 @@ private:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
-    // Clicks w; the box it raises is read, scrolled to its end with the keyboard and closed
+    // Clicks w; the real box it raises is read, scrolled to its end with the keyboard and closed
     // with a click on OK (or by close when it has no OK).
     Seen ClickAndReadBox(QWidget* w) {
+        const RealBoxes real;
         Seen seen;
         QTimer poll;
         poll.setInterval(10);
@@ -114,17 +118,11 @@ private:
     }
 
 private slots:
+    // Keys go to the focus widget of the active window.
     void init() {
-        ErrorBox::Install(nullptr);
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
-        form->show();
+        WindowFixture::init();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
     }
 
     // A NUL in the text does not end the message: the presenter gets all of it, and so does
@@ -135,10 +133,7 @@ private slots:
         QCOMPARE(form->UHEdit->text(), pasted);
         const QString expected = Malformed(pasted);
 
-        Recorder recorder;
-        ErrorBox::Install(&recorder);
-        QTest::mouseClick(form->gobtn, Qt::LeftButton);
-        ErrorBox::Install(nullptr);
+        Click(form->gobtn);
         QCOMPARE(recorder.errors, QStringList{expected});
 
         const Seen seen = ClickAndReadBox(form->gobtn);
@@ -155,10 +150,7 @@ private slots:
         Paste(form->UHEdit, pasted);
         QCOMPARE(form->UHEdit->text().size(), 5001);
 
-        Recorder recorder;
-        ErrorBox::Install(&recorder);
-        QTest::mouseClick(form->gobtn, Qt::LeftButton);
-        ErrorBox::Install(nullptr);
+        Click(form->gobtn);
         QCOMPARE(recorder.errors, QStringList{Malformed(pasted)});
 
         const Seen seen = ClickAndReadBox(form->gobtn);

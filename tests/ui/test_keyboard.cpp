@@ -16,19 +16,10 @@
 #include <functional>
 #include <memory>
 
-#include "Convert.h"
-#include "ErrorBox.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString&, const QString& text) override { confirms << text; }
-    QStringList errors;
-    QStringList confirms;
-};
 
 // Receives the URLs handed to the desktop.
 class UrlSink : public QObject {
@@ -48,22 +39,15 @@ QString Name(const QWidget* w) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
-
     QWidget* Focus() const { return QApplication::focusWidget(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = Focus();
         QVERIFY(target != nullptr);
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    }
-    void ShowPage(QWidget* page) {
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->PageControl1->indexOf(page)).center());
     }
     // Focus on the memo by a click, as a user puts it there.
     void FocusMemo() {
@@ -83,19 +67,11 @@ private:
     }
 
 private slots:
+    // Keys go to the focus widget of the active window.
     void init() {
-        ErrorBox::Install(&recorder);
-        recorder.errors.clear();
-        recorder.confirms.clear();
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
-        form->show();
+        WindowFixture::init();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
     }
 
     // Tab from the memo visits every enabled control of the page in front, in the designed

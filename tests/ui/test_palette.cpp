@@ -14,18 +14,11 @@
 #include <cmath>
 #include <memory>
 
-#include "ErrorBox.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString&, const QString& text) override { errors << text; }
-    QStringList errors;
-};
 
 // A dark palette as applications set it on the fusion style.
 QPalette DarkPalette() {
@@ -104,20 +97,21 @@ QString Differences(const QImage& actual, const QImage& expected) {
 
 }  // namespace
 
-class PaletteTest : public QObject {
+class PaletteTest : public WindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
-    QPalette standard;
+public:
+    PaletteTest() : WindowFixture(Start::NoWindow) {}
 
+private:
+    QPalette standard = QApplication::palette();
+
+    // A window made under the application's palette of the moment, its Tune page in front.
     void Open() {
-        form = std::make_unique<TForm1>();
+        NewWindow();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        ShowPage(form->Tune);
         QCOMPARE(form->PageControl1->currentWidget(), form->Tune);
     }
     QRect InWindow(const QWidget* w) const { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); }
@@ -138,13 +132,8 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        ErrorBox::Install(&recorder);
-        standard = QApplication::palette();
-    }
-    void cleanupTestCase() { ErrorBox::Install(nullptr); }
     void cleanup() {
-        form.reset();
+        WindowFixture::cleanup();
         QApplication::setPalette(standard);
     }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Input that repeats while it is held, against a handler that fails: the track bar's groove,
 // held keys, a spinning wheel and the spin buttons. One user action shows at most one error box,
-// and the repeat ends with it. The recording box below runs the event loop while it is "up", as
-// the real modal box does, so that a repeat that goes on would show further, stacked boxes.
+// and the repeat ends with it. Where a test keeps the recorded box "up" it runs the event loop
+// meanwhile, as the real modal box does, so that a repeat that goes on shows further, stacked boxes.
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
@@ -14,44 +14,33 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "Convert.h"
-#include "ErrorBox.h"
 #include "Repeats.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class ModalRecorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override {
-        errors << text;
-        ++depth;
-        maxDepth = std::max(maxDepth, depth);
-        if (upMs > 0) QTest::qWait(upMs);
-        --depth;
-    }
-    void Confirm(const QString&, const QString& text) override { errors << text; }
-    QStringList errors;
-    int upMs = 0;
-    int depth = 0;
-    int maxDepth = 0;
-};
 
 const QString kMalformedX = QStringLiteral("'x' is not a valid floating point value.");
 
 }  // namespace
 
-class RepeatsTest : public QObject {
+class RepeatsTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    ModalRecorder recorder;
+    int depth = 0;     // boxes up at once
+    int maxDepth = 0;  // the most ever up at once
 
-    void ShowPage(QWidget* page) {
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->PageControl1->indexOf(page)).center());
+    // Each recorded box stays up for ms, running the event loop.
+    void KeepBoxesUp(int ms) {
+        depth = maxDepth = 0;
+        recorder.onError = [this, ms] {
+            ++depth;
+            maxDepth = std::max(maxDepth, depth);
+            QTest::qWait(ms);
+            --depth;
+        };
     }
     // The Tune page with the lower resistor selected and a malformed top voltage: every move
     // of the track bar fails.
@@ -90,24 +79,11 @@ private:
     }
 
 private slots:
-    void init() {
-        recorder = ModalRecorder();
-        ErrorBox::Install(&recorder);
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
-    }
-
     // A press in the groove pages once; its error ends the paging, also while the box is up
     // and after it, until the button is let go.
     void groovePressShowsOneBox() {
         FailingTrackBar();
-        recorder.upMs = 800;  // past the slider's first repeat
+        KeepBoxesUp(800);  // past the slider's first repeat
         const int before = form->FineTune->value();
         const QPoint at = BelowThumb();
         QTest::mousePress(form->FineTune, Qt::LeftButton, {}, at);
@@ -115,11 +91,11 @@ private slots:
         QTest::mouseRelease(form->FineTune, Qt::LeftButton, {}, at);
         QTest::qWait(200);
         QCOMPARE(recorder.errors, QStringList{kMalformedX});
-        QCOMPARE(recorder.maxDepth, 1);
+        QCOMPARE(maxDepth, 1);
         QCOMPARE(form->FineTune->value(), before + form->FineTune->pageStep());
 
         // The next press is a new action, with its own box.
-        recorder.upMs = 0;
+        recorder.onError = nullptr;
         QTest::mousePress(form->FineTune, Qt::LeftButton, {}, at);
         QTest::qWait(700);
         QTest::mouseRelease(form->FineTune, Qt::LeftButton, {}, at);
@@ -184,14 +160,14 @@ private slots:
         ShowPage(form->AboutSheet);
         ShowPage(form->Tune);
         form->trlspin->SetRepeatTiming(30, 10);
-        recorder.upMs = 300;
+        KeepBoxesUp(300);
         QTest::mousePress(form->trlspin, Qt::LeftButton, {}, QPoint(10, 18));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.errors.size(), 1, 5000);
         QTest::qWait(300);
         QTest::mouseRelease(form->trlspin, Qt::LeftButton, {}, QPoint(10, 18));
         QTest::qWait(50);
         QCOMPARE(recorder.errors, QStringList{QStringLiteral("Floating point division by zero.")});
-        QCOMPARE(recorder.maxDepth, 1);
+        QCOMPARE(maxDepth, 1);
     }
 
     // After a box that a mouse click led to, held keys and the wheel work at once.
