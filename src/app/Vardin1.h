@@ -13,6 +13,7 @@
 
 #include "Divider.h"
 #include "Memo.h"
+#include "MemoCsv.h"
 
 // The error group's items and the accepted error each sets; the last one ("else")
 // takes its value from ErrorEdit.
@@ -105,6 +106,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
+    MemoCsv* Memo1Csv;  // Memo1's CSV context menu over the last search's pairs
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;

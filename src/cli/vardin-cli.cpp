@@ -355,7 +355,11 @@ int RunSeries(const SeriesArgs& a) {
                 std::fputs(out.c_str(), stdout);
                 out.clear();
             }
-            v = ESeries::Next(id, v);
+            try {
+                v = ESeries::Next(id, v);
+            } catch (const Extended::Fault&) {
+                break;  // the member above lies beyond the float range
+            }
         }
     }
     std::fputs(out.c_str(), stdout);
