@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox python3
   clang libclang-rt-14-dev valgrind
   dpkg-dev file desktop-file-utils
+  libcli11-dev man-db
 )
 
 missing=()

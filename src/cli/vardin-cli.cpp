@@ -383,44 +383,56 @@ int main(int argc, char** argv) {
     DividerArgs d;
     auto* divider = app.add_subcommand(
         "divider", "List the resistor pairs that give the solved voltage within the error.");
-    divider->add_option("--top", d.top, "top voltage (default 5)");
-    divider->add_option("--tap", d.tap, "tap voltage (default 1.275)");
-    divider->add_option("--bottom", d.bottom, "bottom voltage (default 0)");
+    divider->add_option("--top", d.top, "top voltage (default 5)")->type_name("V");
+    divider->add_option("--tap", d.tap, "tap voltage (default 1.275)")->type_name("V");
+    divider->add_option("--bottom", d.bottom, "bottom voltage (default 0)")->type_name("V");
     divider
         ->add_option("--solve", d.solve,
                      "the voltage to produce; its given value is the target (default tap)")
+
         ->check(CLI::IsMember({"top", "tap", "bottom"}));
-    divider->add_option("--series", d.series, "E6, E12, E24, E48, E96 or E192 (default E24)");
-    divider->add_option("--error", d.error, "accepted |deviation| in volts (default 10m)");
-    divider->add_option(
-        "--upper", d.upper,
-        "MIN:MAX bounds of the upper resistor, or one fixed value (default 1:10e6: the maximum "
-        "itself is not evaluated)");
-    divider->add_option(
-        "--lower", d.lower,
-        "MIN:MAX bounds of the lower resistor, or one fixed value (default 1:10e6: the maximum is "
-        "not evaluated, except when solving the bottom voltage)");
-    divider->add_option("--tolerance", d.tolerance,
-                        "resistor tolerance for the spread, \"1%\" or \"0.01\" "
-                        "(default: the series')");
-    divider->add_option("--values", d.values, "walk only the values in FILE, one a line ('#' comments)");
+    divider->add_option("--series", d.series, "E6, E12, E24, E48, E96 or E192 (default E24)")->type_name("S");
+    divider->add_option("--error", d.error, "accepted |deviation| in volts (default 10m)")->type_name("V");
+    divider
+        ->add_option(
+            "--upper", d.upper,
+            "MIN:MAX bounds of the upper resistor, or one fixed value R (default 1:10e6; the maximum "
+            "itself, 10M by default, is not evaluated)")
+        ->type_name("MIN:MAX|R");
+    divider
+        ->add_option(
+            "--lower", d.lower,
+            "MIN:MAX bounds of the lower resistor, or one fixed value R (default 1:10e6; the maximum "
+            "itself is not evaluated, except when solving the bottom voltage)")
+        ->type_name("MIN:MAX|R");
+    divider
+        ->add_option("--tolerance", d.tolerance,
+                     "resistor tolerance for the spread, \"1%\" or \"0.01\" "
+                     "(default: the series')")
+        ->type_name("T");
+    divider->add_option("--values", d.values, "walk only the values in FILE, one a line ('#' comments)")
+        ->type_name("FILE");
     divider
         ->add_option("--sort", d.sort, "order of the pairs: search (default), error (|deviation|) or total")
+
         ->check(CLI::IsMember({"search", "error", "total"}));
     auto* best = divider->add_option("--best", d.best, "only the first N pairs; implies --sort error")
+                     ->type_name("N")
                      ->check(CLI::NonNegativeNumber);
-    divider->add_option("--format", d.format, "text (the window's columns, default), csv or json")
+    divider
+        ->add_option("--format", d.format, "text (the window's columns, default), csv or json")
+
         ->check(CLI::IsMember({"text", "csv", "json"}));
 
     SeriesArgs s;
     auto* series =
         app.add_subcommand("series", "The members of a series in a range, or one value rounded or stepped.");
     series->add_option("S", s.name, "E6, E12, E24, E48, E96 or E192")->required();
-    auto* from = series->add_option("--from", s.from, "range start (default 1)");
-    auto* to = series->add_option("--to", s.to, "range end, included (default 10)");
-    auto* round = series->add_option("--round", s.round, "the member nearest to R");
-    auto* next = series->add_option("--next", s.next, "the member above R");
-    auto* previous = series->add_option("--previous", s.previous, "the member below R");
+    auto* from = series->add_option("--from", s.from, "range start (default 1)")->type_name("R");
+    auto* to = series->add_option("--to", s.to, "range end, included (default 10)")->type_name("R");
+    auto* round = series->add_option("--round", s.round, "the member nearest to R")->type_name("R");
+    auto* next = series->add_option("--next", s.next, "the member above R")->type_name("R");
+    auto* previous = series->add_option("--previous", s.previous, "the member below R")->type_name("R");
     for (auto* one : {round, next, previous}) {
         for (auto* other : {from, to, round, next, previous}) {
             if (one != other) one->excludes(other);

@@ -9,6 +9,7 @@ import io
 import json
 import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -254,7 +255,7 @@ class Usage(unittest.TestCase):
         self.assertIn("divider", out)
         code, out, _ = run("divider", "--help")
         self.assertEqual(code, 0)
-        self.assertIn("the maximum itself is not evaluated", " ".join(out.split()))
+        self.assertIn("the maximum itself, 10M by default, is not evaluated", " ".join(out.split()))
         code, out, _ = run("--version")
         self.assertEqual(code, 0)
         self.assertRegex(out, r"^vardin-cli \d+\.\d+")
@@ -302,6 +303,38 @@ class SeriesCommand(unittest.TestCase):
                               (["E192", "--next", "3.4e38"], "Floating point overflow")):
             code, out, err = run("series", *args)
             self.assertEqual((code, out, err), (3, "", "vardin-cli: %s\n" % message), args)
+
+
+class Completion(unittest.TestCase):
+    SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                          "vardin-cli.bash")
+
+    def complete(self, *words):
+        script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
+                  '_vardin_cli; printf "%s\\n" "${COMPREPLY[@]}"')
+        p = subprocess.run(["bash", "-c", script, "bash", self.SCRIPT, "vardin-cli", *words],
+                           capture_output=True, text=True, check=True)
+        return sorted(w for w in p.stdout.split("\n") if w)
+
+    def test_subcommands_options_and_values(self):
+        cases = [
+            ([""], ["--help", "--version", "divider", "series"]),
+            (["divider", "--s"], ["--series", "--solve", "--sort"]),
+            (["divider", "--series", "E1"], ["E12", "E192"]),
+            (["divider", "--solve", ""], ["bottom", "tap", "top"]),
+            (["divider", "--format", "j"], ["json"]),
+            (["divider", "--sort", ""], ["error", "search", "total"]),
+            (["divider", "--top", ""], []),
+            (["series", "E9"], ["E96"]),
+            (["series", "E96", "--"], ["--from", "--help", "--next", "--previous", "--round", "--to"]),
+        ]
+        for words, expected in cases:
+            self.assertEqual(self.complete(*words), expected, words)
+        # Every option the program knows is offered.
+        _, out, _ = run("divider", "--help")
+        offered = self.complete("divider", "--")
+        for option in set(re.findall(r"(--[a-z]+)", out)):
+            self.assertIn(option, offered)
 
 
 if __name__ == "__main__":

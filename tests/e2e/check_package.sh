@@ -3,7 +3,8 @@
 #   check_package.sh install CMAKE BUILD_DIR CONFIG   cmake --install into a temporary prefix
 #   check_package.sh deb     CPACK BUILD_DIR CONFIG   cpack a .deb into a temporary directory, check it
 #                                                     with dpkg-deb and its desktop entry with
-#                                                     desktop-file-validate
+#                                                     desktop-file-validate; vardin-cli with its
+#                                                     man page and bash completion in both
 # Exit code 77 (skipped) only where the Debian tools are missing, i.e. not on a Debian-like system.
 set -euo pipefail
 
@@ -31,6 +32,21 @@ check_tree() {
   local root=$1
   [ -x "$root/bin/vardin" ] && file -b "$root/bin/vardin" | grep -q '^ELF .*executable' \
     && ok "bin/vardin is an executable" || fail "no executable bin/vardin"
+  [ -x "$root/bin/vardin-cli" ] && "$root/bin/vardin-cli" --version | grep -q '^vardin-cli ' \
+    && ok "bin/vardin-cli runs" || fail "no working bin/vardin-cli"
+  local man=$root/share/man/man1/vardin-cli.1.gz
+  if [ -f "$man" ] && gzip -t "$man"; then
+    if out=$(man --warnings -l "$man" 2>&1 >/dev/null) && [ -z "$out" ]; then
+      ok "man page vardin-cli.1.gz formats without warnings"
+    else
+      fail "man --warnings on vardin-cli.1.gz: $out"
+    fi
+  else
+    fail "no compressed share/man/man1/vardin-cli.1.gz"
+  fi
+  local completion=$root/share/bash-completion/completions/vardin-cli
+  [ -f "$completion" ] && bash -n "$completion" && ok "bash completion for vardin-cli" \
+    || fail "no share/bash-completion/completions/vardin-cli"
   local desktop=$root/share/applications/vardin.desktop
   if [ -f "$desktop" ]; then
     if out=$(desktop-file-validate "$desktop" 2>&1); then
@@ -74,7 +90,8 @@ case $mode in
     echo "package: ${deb##*/}"
 
     listing=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/vardin ./usr/share/applications/vardin.desktop \
+    for f in ./usr/bin/vardin ./usr/bin/vardin-cli ./usr/share/man/man1/vardin-cli.1.gz \
+             ./usr/share/bash-completion/completions/vardin-cli ./usr/share/applications/vardin.desktop \
              ./usr/share/icons/hicolor/scalable/apps/vardin.svg; do
       grep -q " $f\$" <<<"$listing" && ok "package holds $f" || fail "package lacks $f"
     done
