@@ -150,6 +150,38 @@ def eng(value):
     return "%.2f" % value
 
 
+class AgainstAPlainModel(unittest.TestCase):
+    """An independent model in doubles: E96 members, the middle-voltage formula, the window's walk."""
+
+    def test_e96_pairs_and_closest(self):
+        values = [c * 10.0 ** (k - 2) for k in range(1, 5) for c in IEC_E96]  # 10 .. 97.6k
+        upper = [v for v in values if 10 <= v < 1e5]
+        code, out, err = run("divider", "--top", "12", "--tap", "3.3", "--series", "E96",
+                             "--upper", "10:100k", "--lower", "10:100k", "--error", "20m",
+                             "--format", "json")
+        self.assertEqual(code, 0)
+        doc = json.loads(out)
+        self.assertEqual(doc["evaluated"], len(upper) ** 2)
+        got = {(f32(p["lower_ohm"]), f32(p["upper_ohm"])) for p in doc["pairs"]}
+        expected, unsure = set(), set()
+        for rl in upper:
+            for ru in upper:
+                deviation = 12 * rl / (rl + ru) - 3.3
+                pair = (f32(rl), f32(ru))
+                if abs(abs(deviation) - 0.02) < 1e-5:
+                    unsure.add(pair)
+                elif abs(deviation) <= 0.02:
+                    expected.add(pair)
+        self.assertGreater(len(expected), 20)
+        self.assertEqual(got - unsure, expected)
+        # None within 5 mV: the closest on stderr is the first of the smallest deviation.
+        code, _, err = run("divider", "--top", "12", "--tap", "3.3", "--series", "E96",
+                           "--upper", "10:100k", "--lower", "10:100k", "--error", "5m")
+        self.assertEqual(code, 1)
+        best = min(upper, key=lambda rl: min(abs(12 * rl / (rl + ru) - 3.3) for ru in upper))
+        self.assertEqual(err.splitlines()[2][:7].strip(), eng(best))
+
+
 class Sorting(unittest.TestCase):
     BASE = ["divider", "--format", "csv", "--error", "50m", "--upper", "1:1M", "--lower", "1:1M"]
 
