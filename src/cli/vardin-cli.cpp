@@ -28,7 +28,8 @@ struct UsageError {
     std::string message;
 };
 
-std::string Invalid(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Invalid(const std::string& text) { return Quoted(text) + " is not a valid floating point value"; }
 
 long double ParseNumber(const std::string& option, const std::string& text) {
     long double v = 0;
@@ -95,7 +96,7 @@ std::vector<float> ReadValues(const std::string& path) {
         const std::string where = path + ":" + std::to_string(number);
         long double v = 0;
         if (!Quantity::TryParse(text, v)) throw UsageError{where + ": " + Invalid(text)};
-        if (!(v > 0)) throw UsageError{where + ": '" + text + "' is not a positive value"};
+        if (!(v > 0)) throw UsageError{where + ": " + Quoted(text) + " is not a positive value"};
         try {
             values.push_back(Extended::Store(Extended::CheckedReal(v)));
         } catch (const Extended::Fault& f) {
@@ -285,14 +286,15 @@ int RunDivider(const DividerArgs& a) {
     std::string fault;
     bool faulted = false;
     try {
-        Divider::Search(w, variable, options, Divider::PairSink([&](const Divider::ListedPair& p) {
-                            ++listed;
-                            if (sort != Sort::Search) {
-                                held.push_back({p, std::string(p.line)});
-                            } else if (out.rows() < limit) {
-                                out.Pair(p, p.line);
-                            }
-                        }));
+        Divider::Search(
+            w, variable, options, Divider::PairSink([&](const Divider::ListedPair& p) {
+                ++listed;
+                if (sort != Sort::Search) {
+                    held.push_back({static_cast<const Divider::PairValues&>(p), std::string(p.line)});
+                } else if (out.rows() < limit) {
+                    out.Pair(p, p.line);
+                }
+            }));
     } catch (const Extended::Fault& f) {
         fault = f.message();
         faulted = true;
@@ -368,7 +370,9 @@ int RunSeries(const SeriesArgs& a) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     Convert::SetDecimalSeparator('.');  // the locale plays no part
 
     CLI::App app{"Dimensions a two-resistor voltage divider from standard resistor values.", kProgram};
@@ -455,6 +459,17 @@ int main(int argc, char** argv) {
         return kUsage;
     } catch (const Extended::Fault& f) {
         std::fprintf(stderr, "%s: %s\n", kProgram, f.message().c_str());
+        return kFault;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {  // out of memory and the like
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return kFault;
     }
 }

@@ -134,23 +134,15 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
                 const float deviation = Store(X(p.u) - p.target);
                 const float distance = std::fabs(deviation);
                 if (distance <= w.MaxErr || (stats && distance < closest)) {
-                    ListedPair pair;
-                    pair.rl = w.Rl;
-                    pair.ru = w.Ru;
-                    pair.deviation = deviation;
-                    pair.u = p.u;
-                    pair.uTolA = w.UTolA;
-                    pair.uTolB = w.UTolB;
-                    pair.spread = w.TolSpread;
+                    const PairValues values{w.Rl, w.Ru, deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
                     if (stats && distance < closest) {
                         closest = distance;
                         stats->any = true;
-                        stats->closest = pair;
+                        stats->closest = values;
                     }
                     if (distance <= w.MaxErr) {
-                        AppendResultLine(line, pair);
-                        pair.line = line;
-                        sink(pair);
+                        AppendResultLine(line, values);
+                        sink(ListedPair{values, line});
                     }
                 }
                 if (ruFixed) break;
