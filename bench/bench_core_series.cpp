@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The divider search on E192 (the table walk vardin-cli uses) against the window's E24 default,
 // both resistors 1 ohm to 10 Mohm, 10 mV, every listed line formatted into one text.
 #include <benchmark/benchmark.h>

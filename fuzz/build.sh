@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang into build-fuzz (or $BUILD_DIR):
 #   bash fuzz/build.sh [target...]      e.g. bash fuzz/build.sh fuzz_convert
 set -euo pipefail

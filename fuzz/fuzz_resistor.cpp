@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resistor::RoundToSeries / NextHigher / NextLower on float arguments, as the callers
 // pass them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Divider::Search on small random inputs.
 //
 // Input: branch, fixed flags, series, tolerance, voltages, error and the four bounds and

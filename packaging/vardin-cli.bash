@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for vardin-cli                                  -*- shell-script -*-
 
 _vardin_cli() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, testing and benchmarking Vardin need
 # (only those missing), with sudo when not root.
 set -euo pipefail
@@ -10,8 +11,9 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3
   clang libclang-rt-14-dev valgrind
-  dpkg-dev file desktop-file-utils
-  libcli11-dev man-db
+  dpkg-dev file desktop-file-utils lintian appstream man-db gzip
+  weston xwayland qt6-wayland wmctrl
+  libcli11-dev
 )
 
 missing=()

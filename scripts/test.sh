@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs the whole test suite headless:
 #   1. Release build and every test (build/)
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)

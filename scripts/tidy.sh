@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs clang-tidy (checks in .clang-tidy) over the sources in src/ with a build's compile_commands.json.
 #   scripts/tidy.sh [BUILD_DIR]     default build-tidy, configured here when it does not exist yet
 # Exit code 1 when clang-tidy reports anything.

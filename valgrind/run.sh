@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # valgrind memcheck over start-up, a default search and a window close of the real
 # window (offscreen). Builds valgrind/ into build-vg (or $BUILD_DIR) first.
 # Fails on any memory error and on definitely, indirectly or possibly lost blocks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoCsv.h"
 
 #include <QAction>

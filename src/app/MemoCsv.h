@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result memo's "Copy as CSV" and "Save as CSV…": the last search's pairs
 // as table rows, offered while the memo still shows them unchanged.
 #pragma once

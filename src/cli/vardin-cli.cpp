@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vardin-cli: the divider search and the resistor series on the command line.
 //
 // Exit status: 0 a pair listed (or a series answer), 1 no pair listed, 2 bad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as typed on a command line: the text boxes' grammar with '.' as the
 // separator, whatever the locale, then optionally one SI prefix
 //   p n u µ μ m (milli) k K M (mega) G

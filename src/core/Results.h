@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures of a listed pair as table rows: CSV for spreadsheets and scripts.
 //
 // Every number is the shortest text that reads back to the same value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every standard resistor series, E6 to E192, behind one interface.
 //
 // E6, E12 and E24 are the Resistor functions (their stepping and rounding rules,

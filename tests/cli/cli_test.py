@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """vardin-cli as scripts use it: CSV and JSON read back by Python's parsers, sorting, value
 lists, the series subcommand, messages and exit codes.
 

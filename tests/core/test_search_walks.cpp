@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's pair values, its walks through series tables and value lists, and its stats.
 #include <gtest/gtest.h>
 

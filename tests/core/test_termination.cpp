@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Divider::Search ends under any bounds, with as many pairs as its walks imply.
 //
 // Every run lists every pair (MaxErr is the float maximum) and its sink stops the search

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window test: runs the built program on its own Xvfb server under openbox and works it like a user.
 
 usage: window_test.py VARDIN PROBE OPENBOX_RC
@@ -98,8 +99,8 @@ def read_line(fd, timeout):
     return data.decode().strip()
 
 
-def start_xvfb(workdir):
-    """Starts Xvfb on a free display; returns (process, display)."""
+def start_xvfb(workdir, screen="1024x768x24"):
+    """Starts Xvfb with one screen of the given size on a free display; returns (process, display)."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         raise Skip("Xvfb is not installed (Debian package xvfb)")
@@ -116,7 +117,7 @@ def start_xvfb(workdir):
         err_path = os.path.join(workdir, "xvfb-%d.log" % number)
         with open(err_path, "w") as err:
             proc = subprocess.Popen(
-                [xvfb, ":%d" % number, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp",
+                [xvfb, ":%d" % number, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp",
                  "-displayfd", str(write_end)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input typed into every text box a handler reads: each row names the one report the
 // handler ends with (or none), and the window must go on working afterwards.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vardin-cli against the window: the same inputs give the window's header and memo lines byte
 // for byte, the same end state and the same faults; and the memo's CSV is the CLI's CSV.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tune page: resistor selection on the schematic, the parallel ladder, the page
 // switch, fine tuning and the spin buttons, driven through real widgets.
 #include <QCheckBox>

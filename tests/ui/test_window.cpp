@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window, the AutoFit page and the About page, driven through real widgets.
 #include <QAccessible>
 #include <QCheckBox>
