@@ -283,13 +283,11 @@ int RunDivider(const DividerArgs& a) {
     out.Begin(inputs);
     const std::size_t limit = a.bestGiven ? a.best : static_cast<std::size_t>(-1);
     std::vector<Held> held;
-    std::size_t listed = 0;
     std::string fault;
     bool faulted = false;
     try {
         Divider::Search(
             w, variable, options, Divider::PairSink([&](const Divider::ListedPair& p) {
-                ++listed;
                 if (sort != Sort::Search) {
                     held.push_back({static_cast<const Divider::PairValues&>(p), std::string(p.line)});
                 } else if (out.rows() < limit) {
@@ -327,7 +325,6 @@ int RunDivider(const DividerArgs& a) {
     } else {
         std::fprintf(stderr, "%s: no pair evaluated\n", kProgram);
     }
-    (void)listed;
     return kNone;
 }
 
