@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Convert.h"
 #include "Quantity.h"
+#include "SeparatorGuard.h"
 
 namespace {
 
@@ -22,13 +22,12 @@ TEST(Quantity, PrefixesAndRkmCodes) {
         {"4k", "4000"},     {"0R1", "0.1"},      {"-1k5", "-1500"},      {"k5", "500"},    {"8n2", "8.2e-9"},
         {"1.1e1", "11"},    {"5.k", "5000"},     {"10e6", "1e7"},
     };
-    Convert::SetDecimalSeparator(',');  // the window's separator plays no part
+    const SeparatorGuard comma(',');  // the window's separator plays no part
     for (const auto& c : cases) {
         long double v = 0;
         EXPECT_TRUE(Quantity::TryParse(c.text, v)) << c.text;
         EXPECT_EQ(v, Exact(c.value)) << c.text;
     }
-    Convert::SetDecimalSeparator('.');
 }
 
 TEST(Quantity, RejectsWhatTheGrammarDoesNot) {

@@ -7,25 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
+#include "SearchInputs.h"
+#include "SeparatorGuard.h"
 #include "Series.h"
 
 using Divider::Variable;
 using Divider::Walk;
 
 namespace {
-
-Divider::WorkingValues Defaults() {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
-    w.RlMin = w.RuMin = 1.0f;
-    w.RlMax = w.RuMax = 10e6f;
-    return w;
-}
 
 struct Walked {
     std::vector<Divider::PairValues> pairs;
@@ -55,9 +46,9 @@ const Variable kBranches[] = {Variable::Middle, Variable::Top, Variable::Bottom}
 
 // The values handed out are the ones the line shows, and the line-only search gives the same lines.
 TEST(SearchPairs, ValuesMatchTheLines) {
-    Convert::SetDecimalSeparator('.');
+    const SeparatorGuard point('.');
     for (Variable v : kBranches) {
-        auto w = Defaults();
+        auto w = DefaultInputs();
         w.Um = 2.5f;
         w.MaxErr = 0.02f;
         w.RlMax = w.RuMax = 1e4f;
@@ -98,7 +89,7 @@ TEST(SearchWalks, ListedValues) {
         {Variable::Middle, 3, 20, true, {5, 10}, {7}},  // a fixed resistor stays fixed
     };
     for (const auto& c : cases) {
-        auto w = Defaults();
+        auto w = DefaultInputs();
         w.MaxErr = 1e30f;
         w.RlMin = w.RuMin = c.min;
         w.RlMax = w.RuMax = c.max;
@@ -115,7 +106,7 @@ TEST(SearchWalks, ListedValues) {
         EXPECT_EQ(run.evaluated, expected.size());
     }
     // No listed value from the minimum on: nothing is evaluated.
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.RuMin = 60;
     Divider::SearchOptions o;
     o.walk = Walk::Listed;
@@ -134,12 +125,12 @@ TEST(SearchWalks, SeriesMembers) {
             Divider::SearchOptions o;
             o.walk = Walk::Members;
             o.values = &ESeries::Members(id);
-            const Walked run = Search(Defaults(), v, o);
+            const Walked run = Search(DefaultInputs(), v, o);
             EXPECT_EQ(run.evaluated, static_cast<std::size_t>(n) * (v == Variable::Bottom ? n + 1 : n));
             EXPECT_EQ(run.fault, "");
         }
     }
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.MaxErr = 1e30f;
     w.RuMin = 5;
     w.RuMax = 5.3f;
@@ -165,7 +156,7 @@ TEST(SearchWalks, FaultsKeepTheCount) {
         {3.3e38f, 3.4e38f, 4, Extended::kOverflow},  // 3.3, 3.32, 3.36, 3.40e38: the next is no float
     };
     for (const auto& c : cases) {
-        auto w = Defaults();
+        auto w = DefaultInputs();
         w.Rl = 2;
         w.RuMin = c.ruMin;
         w.RuMax = c.ruMax == 3.4e38f ? std::numeric_limits<float>::max() : c.ruMax;
@@ -181,7 +172,7 @@ TEST(SearchWalks, FaultsKeepTheCount) {
 
 // The closest pair is the first of smallest |deviation| over every pair evaluated, listed or not.
 TEST(SearchStats, ClosestPair) {
-    auto all = Defaults();
+    auto all = DefaultInputs();
     all.MaxErr = 1e30f;
     all.RlMax = all.RuMax = 1e3f;
     const Walked every = Search(all, Variable::Middle, {});

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Extended.h"
+#include "Faults.h"
 #include "Resistor.h"
 #include "Series.h"
 
@@ -57,15 +57,6 @@ float Nearest(int code, int exp) {
 }
 
 long double Decimal(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
-
-std::string Fault(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Extended::Fault& e) {
-        return e.message();
-    }
-    return "";
-}
 
 TEST(Series, CodesAreTheIecTables) {
     for (const Table& t : kTables) EXPECT_EQ(ESeries::Codes(t.id), *t.codes) << ESeries::InfoOf(t.id).name;
@@ -163,7 +154,7 @@ TEST(Series, FaultsAtZeroNegativeAndBeyondTheFloatRange) {
     const char* ops[] = {"round", "next", "previous"};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ESeries::InfoOf(c.id).name) + " " + ops[c.op]);
-        EXPECT_EQ(Fault([&] {
+        EXPECT_EQ(FaultOf([&] {
                       if (c.op == 0) ESeries::Round(c.id, c.value);
                       if (c.op == 1) ESeries::Next(c.id, c.value);
                       if (c.op == 2) ESeries::Previous(c.id, c.value);
@@ -172,7 +163,7 @@ TEST(Series, FaultsAtZeroNegativeAndBeyondTheFloatRange) {
     }
     // 3.44e38 is beyond the float range: from its band on, rounding overflows.
     EXPECT_EQ(ESeries::Round(Id::E192, 3.42e38L), 3.4e38f);
-    EXPECT_EQ(Fault([] { ESeries::Round(Id::E192, 3.4201e38L); }), Extended::kOverflow);
+    EXPECT_EQ(FaultOf(ESeries::Round, Id::E192, 3.4201e38L), Extended::kOverflow);
     EXPECT_EQ(ESeries::Previous(Id::E192, std::numeric_limits<float>::denorm_min()), 0.0f);
 }
 

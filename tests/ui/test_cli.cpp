@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -17,18 +16,10 @@
 #include <memory>
 
 #include "Convert.h"
-#include "ErrorBox.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString&, const QString& text) override { confirms << text; }
-    QStringList errors;
-    QStringList confirms;
-};
 
 struct Cli {
     QByteArray out;
@@ -113,17 +104,11 @@ QStringList CliArgs(const Inputs& c, const char* format = "text") {
 
 }  // namespace
 
-class CliTest : public QObject {
+class CliTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
-
-    void Click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
-    }
-    void Set(QLineEdit* edit, const char* text) {
+    static void Set(QLineEdit* edit, const char* text) {
         if (*text) edit->setText(S(text));
     }
 
@@ -132,25 +117,25 @@ private:
         Set(form->UHEdit, c.top);
         Set(form->UMEdit, c.tap);
         Set(form->ULEdit, c.bottom);
-        if (S(c.solve) == QLatin1String("tap")) Click(form->umvar);
-        if (S(c.solve) == QLatin1String("top")) Click(form->uhvar);
-        if (S(c.solve) == QLatin1String("bottom")) Click(form->ulvar);
+        if (S(c.solve) == QLatin1String("tap")) ClickRadio(form->umvar);
+        if (S(c.solve) == QLatin1String("top")) ClickRadio(form->uhvar);
+        if (S(c.solve) == QLatin1String("bottom")) ClickRadio(form->ulvar);
         form->ReiheSel->setCurrentIndex(c.series);
         form->ReiheSelChange();
         if (*c.error) {
             form->ErrorEdit->setText(S(c.error));
-            Click(form->ErrorGroup->Item(5));
+            ClickRadio(form->ErrorGroup->Item(5));
         }
         Set(form->rumin, c.ruMin);
         Set(form->rumax, c.ruMax);
         Set(form->rlmin, c.rlMin);
         Set(form->rlmax, c.rlMax);
         if (*c.ruFixed) {
-            Click(form->rufix);
+            ClickRadio(form->rufix);
             form->ruedit->setText(S(c.ruFixed));
         }
         if (*c.rlFixed) {
-            Click(form->rlfix);
+            ClickRadio(form->rlfix);
             form->rledit->setText(S(c.rlFixed));
         }
         Click(form->gobtn);
@@ -163,25 +148,7 @@ private:
         return text.toLatin1();
     }
 
-    void NewForm() {
-        recorder.errors.clear();
-        recorder.confirms.clear();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-
 private slots:
-    void init() {
-        ErrorBox::Install(&recorder);
-        NewForm();
-    }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
-        QLocale::setDefault(QLocale::c());
-    }
-
     void textIsTheWindows_data() {
         QTest::addColumn<int>("index");
         for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i) QTest::newRow(kCases[i].name) << i;
@@ -194,7 +161,7 @@ private slots:
         const int lines = static_cast<int>(WindowText().count('\n')) - 1;
         if (!recorder.confirms.isEmpty()) {
             // The order check: nothing listed, usage exit.
-            QCOMPARE(recorder.confirms, QStringList{QStringLiteral("Voltages out of range")});
+            QCOMPARE(recorder.confirms, QStringList{QStringLiteral("Confirm|Voltages out of range")});
             QCOMPARE(cli.out, QByteArray());
             QCOMPARE(cli.err, QByteArray("vardin-cli: Voltages out of range\n"));
             QCOMPARE(cli.code, 2);
@@ -274,9 +241,9 @@ private slots:
 
     // Under a decimal comma fields are separated by ';' and numbers use ','.
     void memoCsvUnderDecimalComma() {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        NewForm();
-        QCOMPARE(Convert::DecimalSeparator(), ',');
+        NewWindow(',');
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         Inputs c = kCases[1];
         c.tap = "3,3";
         c.error = "0,05";
