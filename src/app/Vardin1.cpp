@@ -373,6 +373,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetHint(Memo1, "dclick to  clear");
     Memo1->viewport()->installEventFilter(this);
+    Memo1Csv = new MemoCsv(Memo1);
 
     PageControl1 = Place(new QTabWidget(this), "PageControl1", 56, 0, 361, 233);
     AutoFit = new QWidget;
@@ -647,6 +648,7 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 // ---------------------------------------------------------------- AutoFit
 
 void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
     Memo1->clear();
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
@@ -675,6 +677,7 @@ void TForm1::gobtnClick() {
     }
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
+    Memo1Csv->Begin(W, variable);
 
     // Lines are collected and shown in one edit; a fault shows those made so far. They go
     // into the document a block of kLinesPerBlock at a time, joined by line separators:
@@ -689,18 +692,23 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     try {
-        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()}, [&](std::string_view line) {
-            if (lines > 0) {
-                text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
-            }
-            text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
-            ++lines;
-        });
+        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()},
+                        Divider::PairSink([&](const Divider::ListedPair& pair) {
+                            if (lines > 0) {
+                                text +=
+                                    lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+                            }
+                            text += QLatin1String(pair.line.data(), static_cast<qsizetype>(pair.line.size()));
+                            ++lines;
+                            Memo1Csv->Add(pair);
+                        }));
     } catch (...) {
         flush();
+        Memo1Csv->Finish();
         throw;
     }
     flush();
+    Memo1Csv->Finish();
 }
 
 void TForm1::rufixClick() {

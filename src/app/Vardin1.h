@@ -14,6 +14,7 @@
 
 #include "Divider.h"
 #include "Memo.h"
+#include "MemoCsv.h"
 
 // The error group's items and the accepted error each sets; the last one ("else")
 // takes its value from ErrorEdit.
@@ -112,6 +113,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
+    MemoCsv* Memo1Csv;  // Memo1's CSV context menu over the last search's pairs
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;
