@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Cross-builds the core, its tests and the digest for AArch64 (MPFR backend), runs them
-# under qemu-user and compares the digest with the x86 one. scripts/setup.sh installs
-# the cross tools and unpacks the arm64 libraries into build-aarch64-sysroot/.
-# Usage: scripts/aarch64.sh [x86 digest to match]
+# under qemu-user and compares the digest with tools/digest.expected, the one of every
+# x86 build. scripts/setup.sh installs the cross tools and unpacks the arm64 libraries
+# into build-aarch64-sysroot/. VARDIN_JOBS sets the parallel jobs (default: nproc, at most 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sysroot="$PWD/build-aarch64-sysroot"
-jobs="$(nproc)"
+jobs="${VARDIN_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
 
 cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
@@ -20,8 +20,9 @@ file build-aarch64/tests/vardin_core_tests | grep -q aarch64
 qemu="qemu-aarch64 -L /usr/aarch64-linux-gnu"
 $qemu build-aarch64/tests/vardin_core_tests --gtest_brief=1
 digest="$($qemu build-aarch64/tools/vardin_digest)"
-echo "aarch64 digest: $digest"
-if [ $# -gt 0 ] && [ "$digest" != "$1" ]; then
-  echo "aarch64 digest $digest differs from the x86 digest $1"
+expected="$(tr -d '[:space:]' <tools/digest.expected)"
+if [ "$digest" != "$expected" ]; then
+  echo "aarch64 digest $digest, expected $expected (tools/digest.expected)"
   exit 1
 fi
+echo "aarch64 digest $digest as expected"

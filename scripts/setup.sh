@@ -10,9 +10,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
   dpkg-dev file desktop-file-utils lintian appstream man-db gzip
   weston xwayland qt6-wayland wmctrl
+  libcli11-dev
   libmpfr-dev libgmp-dev googletest g++-aarch64-linux-gnu qemu-user
 )
 
@@ -37,8 +38,8 @@ fi
 # (apt-get download + dpkg-deb -x with apt state of its own: the host's packages and
 # architectures stay as they are).
 sysroot="$(cd "$(dirname "$0")/.." && pwd)/build-aarch64-sysroot"
-arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev)
-if [ ! -f "$sysroot/.complete" ]; then
+arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libcli11-dev)
+if [ "$(cat "$sysroot/.complete" 2>/dev/null)" != "${arm64[*]}" ]; then
   rm -rf "$sysroot"
   state="$sysroot/.apt"
   mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs"
@@ -48,5 +49,5 @@ if [ ! -f "$sysroot/.complete" ]; then
   (cd "$state/debs" && apt-get "${apt_opts[@]}" download "${arm64[@]}")
   for deb in "$state/debs"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
   rm -rf "$state"
-  touch "$sysroot/.complete"
+  echo "${arm64[*]}" >"$sysroot/.complete"
 fi

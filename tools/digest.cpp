@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Prints one hash over the core's results for a few million fixed inputs: series
-// rounding and stepping, engineering text, text conversions, searches and the Tune
-// arithmetic. Every backend of the extended real must print the same hash.
+// rounding and stepping (E6 to E192), engineering text, text conversions and
+// quantities, searches with their CSV rows, and the Tune arithmetic. Every backend of
+// the extended real on every platform must print the same hash: tools/digest.expected.
 //
 // Usage: vardin_digest [--verbose | --dump PART]
 //   --verbose: one hash per part as well; --dump: every result of one part, one a line,
@@ -17,7 +18,10 @@
 #include "Divider.h"
 #include "Extended.h"
 #include "MyStrings.h"
+#include "Quantity.h"
 #include "Resistor.h"
+#include "Results.h"
+#include "Series.h"
 #include "Tune.h"
 
 namespace {
@@ -139,6 +143,11 @@ void Series(Hash& h, Random& rnd, int count) {
             Guarded(h, [&] { h.Value(Resistor::NextHigher(s, v)); });
             Guarded(h, [&] { h.Value(Resistor::NextLower(s, v)); });
         }
+        for (const ESeries::Id id : {ESeries::Id::E48, ESeries::Id::E96, ESeries::Id::E192}) {
+            Guarded(h, [&] { h.Float(ESeries::Round(id, v)); });
+            Guarded(h, [&] { h.Float(ESeries::Next(id, v)); });
+            Guarded(h, [&] { h.Float(ESeries::Previous(id, v)); });
+        }
     }
 }
 
@@ -184,6 +193,18 @@ void Conversions(Hash& h, Random& rnd, int count) {
         Real parsed = 0;
         h.U64(Convert::TryStrToFloat(s, parsed) ? 1 : 0);
         h.Value(parsed);
+        // A quantity: "4k7", "2.2M", "R47", "15e-3".
+        static constexpr const char* kPrefixes[] = {"p", "n", "u", "m", "k", "M", "G", "R"};
+        std::string q = std::to_string(rnd.Int(0, 99999));
+        const char* prefix = kPrefixes[rnd.Int(0, 7)];
+        switch (rnd.Int(0, 2)) {
+            case 0: q += prefix + std::to_string(rnd.Int(0, 999)); break;
+            case 1: q += "." + std::to_string(rnd.Int(0, 999)) + prefix; break;
+            default: q += "e" + std::to_string(rnd.Int(-30, 30)); break;
+        }
+        Real quantity = 0;
+        h.U64(Quantity::TryParse(q, quantity) ? 1 : 0);
+        h.Value(quantity);
     }
 }
 
@@ -202,9 +223,18 @@ void Searches(Hash& h, Random& rnd, int count) {
         w.Ru = rnd.Float(100.0f, 1e5f);
         w.Rl = rnd.Float(100.0f, 1e5f);
         const auto variable = static_cast<Variable>(rnd.Int(0, 2));
-        const Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
+        Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
+        if (i % 4 == 3) {  // a table series, or only listed values
+            options.walk = i % 8 == 3 ? Divider::Walk::Members : Divider::Walk::Listed;
+            options.values = &ESeries::Members(i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
+        }
         Guarded(h, [&] {
-            h.U64(Divider::Search(w, variable, options, [&](std::string_view line) { h.Text(line); }));
+            h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
+                h.Text(pair.line);
+                for (const std::string& text : Results::Texts(Results::MakeRow(w, variable, pair), '.')) {
+                    h.Text(text);
+                }
+            }));
         });
     }
 }

@@ -4,8 +4,12 @@
 
 #include <QPlainTextEdit>
 
+// Tab and Shift+Tab move the focus on; Ctrl+Tab types a tab character.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit TMemo(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

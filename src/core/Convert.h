@@ -19,6 +19,8 @@ void SetDecimalSeparator(char separator);
 // blanks. Gives the nearest extended value; underflow gives the denormal or zero.
 // Returns false for anything else, a value beyond the extended range included.
 bool TryStrToFloat(std::string_view text, Extended::Real& value);
+// The same grammar with the given decimal separator.
+bool TryStrToFloat(std::string_view text, char separator, Extended::Real& value);
 
 // As TryStrToFloat; throws Extended::Fault "'<text>' is not a valid floating point value".
 Extended::Real StrToFloat(std::string_view text);

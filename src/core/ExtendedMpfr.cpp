@@ -252,12 +252,14 @@ bool operator!=(const Real& a, const Real& b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& os, const Real& a) {
     if (IsNan(a)) return os << "nan";
     if (!IsFinite(a)) return os << (a < 0 ? "-inf" : "inf");
+    if (a == 0) return os << (a.kind < 0 ? "-0" : "0");
     long e = 0;
-    const std::string d = DecimalDigits(a, 21, e);
+    std::string d = DecimalDigits(a, 21, e);  // enough to tell any two values apart
+    d.insert(d[0] == '-' ? 2 : 1, 1, '.');
     return os << d << "e" << e;
 }
 
-bool IsNan(const Real& a) { return a.kind == MPFR_NAN_KIND || a.kind == -MPFR_NAN_KIND; }
+bool IsNan(const Real& a) { return a.kind == MPFR_NAN_KIND; }  // NaN has no sign kind
 bool IsFinite(const Real& a) { return a.kind != MPFR_INF_KIND && a.kind != -MPFR_INF_KIND && !IsNan(a); }
 
 Real Fabs(const Real& a) {

@@ -30,7 +30,6 @@ namespace MyStrings {
 namespace {
 
 using Extended::Real;
-using Extended::ToInt;
 
 #if defined(__SIZEOF_INT128__) && !VARDIN_PORTABLE_INT128
 #define VARDIN_HAS_U128 1

@@ -14,6 +14,7 @@
 #include "Convert.h"
 #include "Extended.h"
 #include "MyStrings.h"
+#include "SeparatorGuard.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ struct Case {
 };
 
 Extended::Real Below(Extended::Real v) { return Extended::NextTowardZero(v); }
-
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char separator) : saved_(Convert::DecimalSeparator()) {
-        Convert::SetDecimalSeparator(separator);
-    }
-    ~SeparatorGuard() { Convert::SetDecimalSeparator(saved_); }
-    SeparatorGuard(const SeparatorGuard&) = delete;
-    SeparatorGuard& operator=(const SeparatorGuard&) = delete;
-
-private:
-    char saved_;
-};
 
 void ExpectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
