@@ -4,20 +4,27 @@
 # under qemu-user and compares the digest with tools/digest.expected, the one of every
 # x86 build. scripts/setup.sh installs the cross tools and unpacks the arm64 libraries
 # into build-aarch64-sysroot/. VARDIN_JOBS sets the parallel jobs (default: nproc, at most 4).
+# scripts/aarch64.sh --bench: builds and runs bench_core_mystrings under qemu instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sysroot="$PWD/build-aarch64-sysroot"
 jobs="${VARDIN_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
 
+bench=OFF
+[ "${1:-}" = "--bench" ] && bench=ON
 cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DVARDIN_SYSROOT="$sysroot" \
   -DMPFR_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libmpfr.a" \
   -DGMP_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libgmp.a" \
-  -DVARDIN_UI=OFF -DVARDIN_BENCH=OFF -DVARDIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  -DVARDIN_UI=OFF -DVARDIN_BENCH=$bench -DVARDIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+qemu="qemu-aarch64 -L /usr/aarch64-linux-gnu"
+if [ "$bench" = ON ]; then
+  cmake --build build-aarch64 -j"$jobs" --target bench_core_mystrings
+  exec $qemu build-aarch64/bench/bench_core_mystrings --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 cmake --build build-aarch64 -j"$jobs" --target vardin_core_tests vardin_digest
 file build-aarch64/tests/vardin_core_tests | grep -q aarch64
-qemu="qemu-aarch64 -L /usr/aarch64-linux-gnu"
 $qemu build-aarch64/tests/vardin_core_tests --gtest_brief=1
 digest="$($qemu build-aarch64/tools/vardin_digest)"
 expected="$(tr -d '[:space:]' <tools/digest.expected)"

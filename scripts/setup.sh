@@ -34,11 +34,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The arm64 MPFR and GMP for the AArch64 cross build, unpacked into a project folder
+# The arm64 libraries of the AArch64 cross build (MPFR, GMP, CLI11, Google Benchmark for
+# scripts/aarch64.sh --bench), unpacked into a project folder
 # (apt-get download + dpkg-deb -x with apt state of its own: the host's packages and
 # architectures stay as they are).
 sysroot="$(cd "$(dirname "$0")/.." && pwd)/build-aarch64-sysroot"
-arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libcli11-dev)
+arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libcli11-dev libbenchmark1debian libbenchmark-dev)
 if [ "$(cat "$sysroot/.complete" 2>/dev/null)" != "${arm64[*]}" ]; then
   rm -rf "$sysroot"
   state="$sysroot/.apt"

@@ -76,7 +76,7 @@ const Table& TableOf(Id id) {
 using X = Extended::CheckedReal;
 
 // Faults for 0, negative values and NaN, as the Resistor functions do; the float of value.
-float Checked(const Extended::Real& value) {
+float Checked(Extended::Real value) {
     if (!(value > 0.0L)) Extended::Log10(X(value));  // raises
     return Extended::Store(X(value));
 }
@@ -127,7 +127,7 @@ float Next(Id id, Extended::Real value) {
     const auto& m = Members(id);
     const auto it = IsMember(m, f) ? std::upper_bound(m.begin(), m.end(), f)
                                    : std::upper_bound(m.begin(), m.end(), value,
-                                                      [](const Extended::Real& v, float x) { return v < x; });
+                                                      [](Extended::Real v, float x) { return v < x; });
     if (it == m.end()) Extended::RaiseOverflow();
     return *it;
 }
@@ -138,7 +138,7 @@ float Previous(Id id, Extended::Real value) {
     const auto& m = Members(id);
     const auto it = IsMember(m, f) ? std::lower_bound(m.begin(), m.end(), f)
                                    : std::lower_bound(m.begin(), m.end(), value,
-                                                      [](float x, const Extended::Real& v) { return x < v; });
+                                                      [](float x, Extended::Real v) { return x < v; });
     return it == m.begin() ? 0.0f : *(it - 1);
 }
 
