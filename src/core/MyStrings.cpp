@@ -360,19 +360,17 @@ void AppendNonFinite(std::string& out, int width, const Real& value) {
 void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value) {
 #if VARDIN_EXTENDED_MPFR
     const Real magnitude = Extended::Fabs(value);
-    if (magnitude < kZeroLimit) {
-        const int len = width < 0 ? 0 : width > kZeroTextLen ? kZeroTextLen : width;
-        out.append(kZeroText, static_cast<std::size_t>(len));
-        return;
-    }
-    if (!Extended::IsFinite(magnitude)) {
 #else
     const long double magnitude = std::fabs(value);
+#endif
     if (magnitude < kZeroLimit) {
         const int len = width < 0 ? 0 : width > kZeroTextLen ? kZeroTextLen : width;
         out.append(kZeroText, static_cast<std::size_t>(len));
         return;
     }
+#if VARDIN_EXTENDED_MPFR
+    if (!Extended::IsFinite(magnitude)) {
+#else
     if (!(magnitude <= LDBL_MAX)) {
 #endif
         AppendNonFinite(out, width, value);
