@@ -3,12 +3,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
-
-#include "ErrorBox.h"
 
 namespace {
 
@@ -132,13 +129,11 @@ void TSpinButton::Repeat() {
 }
 
 void TSpinButton::Click(Arrow arrow) {
-    // A copy: the handler may reassign the callback while it runs.
-    const std::function<void()> handler = arrow == Arrow::Up ? OnUpClick : OnDownClick;
-    if (!handler) return;
-    QPointer<TSpinButton> self(this);
-    ErrorBox::Guarded(handler, [self] {
-        if (self) self->Cancel();
-    });
+    if (arrow == Arrow::Up) {
+        emit UpClick();
+    } else {
+        emit DownClick();
+    }
 }
 
 void TSpinButton::Cancel() {

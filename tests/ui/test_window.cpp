@@ -64,12 +64,13 @@ private:
     }
 
 private slots:
+    // A window takes the locale's separator once, as the application starts; the tests use '.'.
+    void initTestCase() { Convert::SetDecimalSeparator('.'); }
     void init() {
         ErrorBox::Install(&recorder);
         recorder.errors.clear();
         recorder.confirms.clear();
         form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -277,7 +278,6 @@ private slots:
         };
         for (const auto& c : cases) {
             form = std::make_unique<TForm1>();
-            Convert::SetDecimalSeparator('.');
             recorder.errors.clear();
             (form.get()->*c.edit)->setText(QString::fromUtf8(c.text));
             Click(form->gobtn);

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include "FormBuilder.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Controls.h"
+
+void FormBuilder::SetHint(QWidget* w, const char* hint) {
+    w->setToolTip(QString::fromUtf8(hint));
+    w->setToolTipDuration(kHintShownMs);
+    if (w->accessibleName().isEmpty()) w->setAccessibleName(QString::fromUtf8(hint));
+}
+
+QFrame* FormBuilder::Panel(const char* name, int left, int top, int width, int height) const {
+    auto* panel = Place(new QFrame(parent_), name, left, top, width, height);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setLineWidth(1);
+    return panel;
+}
+
+QLineEdit* FormBuilder::Edit(const char* name, int left, int top, int width, int height,
+                             const char* text) const {
+    auto* edit = Place(new QLineEdit(parent_), name, left, top, width, height);
+    edit->setText(QString::fromUtf8(text));
+    return edit;
+}
+
+QLineEdit* FormBuilder::ReadOnly(const char* name, int left, int top, int width, int height,
+                                 const char* text) const {
+    QLineEdit* edit = Edit(name, left, top, width, height, text);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QLabel* FormBuilder::Label(const char* name, int left, int top, const char* caption) const {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* FormBuilder::Button(const char* name, int left, int top, int width, int height,
+                                 const char* caption) const {
+    auto* button =
+        Place(new QPushButton(QString::fromUtf8(caption), parent_), name, left, top, width, height);
+    button->setAutoDefault(false);
+    return button;
+}
+
+TRadioButton* FormBuilder::Radio(const char* name, int left, int top, int width, int height,
+                                 const char* caption) const {
+    auto* radio = Place(new TRadioButton(parent_), name, left, top, width, height);
+    radio->setText(QString::fromUtf8(caption));
+    return radio;
+}
+
+VoltageRow FormBuilder::Voltage(const char* panelName, int top, int height, const char* editName,
+                                const char* text, const char* editHint, const char* radioName,
+                                const char* labelName, int labelTop) const {
+    VoltageRow row{};
+    row.panel = Panel(panelName, 0, top, 161, height);
+    const FormBuilder on(row.panel);
+    row.edit = on.Edit(editName, 0, 1, 49, 21, text);
+    SetHint(row.edit, editHint);
+    row.var = on.Radio(radioName, 80, 2, 73, 17, radioName);
+    SetHint(row.var, "choose one of the voltages to be variable");
+    row.unit = on.Label(labelName, 56, labelTop, "V");
+    return row;
+}
+
+ResistorRow FormBuilder::Resistor(const char* panelName, int top, const std::string& prefix,
+                                  const char* ohmName, const char* minName, const char* maxName,
+                                  const char* fixHint) const {
+    const auto name = [&](const char* suffix) { return prefix + suffix; };
+    ResistorRow row{};
+    row.panel = Panel(panelName, 0, top, 249, 41);
+    const FormBuilder on(row.panel);
+    row.edit = on.Edit(name("edit").c_str(), 2, 10, 49, 21, "1e3");
+    row.edit->setEnabled(false);
+    SetHint(row.edit, "fixed resistor");
+    row.fix = Place(new QCheckBox(QString::fromStdString(name("fix")), row.panel), name("fix").c_str(), 80, 1,
+                    49, 17);
+    SetHint(row.fix, fixHint);
+    row.reset = on.Button(name("default").c_str(), 80, 18, 49, 17, "default");
+    SetHint(row.reset, "reset to default values");
+    row.min = on.Edit(name("min").c_str(), 136, 16, 49, 21, name("min").c_str());
+    SetHint(row.min, "lower boundary for resistor");
+    row.max = on.Edit(name("max").c_str(), 192, 16, 49, 21, name("max").c_str());
+    SetHint(row.max, "upper boundary for resistor");
+    row.ohm = on.Label(ohmName, 54, 12, "Ohm");
+    row.minLabel = on.Label(minName, 136, 1, "min");
+    row.maxLabel = on.Label(maxName, 190, 1, "max");
+    return row;
+}
