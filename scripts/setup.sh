@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
   dpkg-dev file desktop-file-utils lintian appstream man-db gzip
   weston xwayland qt6-wayland wmctrl
 )

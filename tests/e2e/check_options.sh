@@ -6,12 +6,8 @@
 set -uo pipefail
 
 vardin=$1 version=$2 manpage=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/vardin-options.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh" options
 
 # No display of any kind and no platform chosen: a QApplication would abort here.
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vardin" "$@"; }
@@ -71,7 +67,4 @@ for n in "${!ignored[@]}"; do
     || fail "vardin ${ignored[$n]}: ended with exit $rc instead of running: $(head -3 "$work/ignored$n")"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish

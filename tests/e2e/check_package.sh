@@ -13,12 +13,8 @@ set -euo pipefail
 mode=$1 tool=$2 build=$3 config=${4:-Release}
 icon_sizes=(16 32 48 64 128 256)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vardin-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh" package
 
 need() {
   for t in "$@"; do
@@ -181,7 +177,4 @@ case $mode in
     ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish

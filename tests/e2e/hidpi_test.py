@@ -19,8 +19,8 @@ import subprocess
 import sys
 
 import harness
-from window_test import (Failure, check, client_env, find_window, frame_of, geometry, log, run,
-                         settled, start_xvfb, wait_for)
+from window_test import (check, client_env, close_with_alt_f4, find_window, frame_of, geometry, log,
+                         settled, start_openbox, start_xvfb, wait_for)
 
 SCREEN = (1280, 1024)
 
@@ -30,11 +30,7 @@ def test(args, workdir, procs):
     procs["Xvfb"], display = start_xvfb(workdir, "%dx%dx24" % SCREEN)
     env = procs["env"] = client_env(display, workdir)
     log("Xvfb on %s, screen %d x %d" % (display, *SCREEN))
-    with open(os.path.join(workdir, "openbox.log"), "w") as out:
-        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    wait_for("openbox to manage the screen",
-             lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+    start_openbox(openbox_rc, env, workdir, procs)
 
     # (scale factor, where the frame is expected): at 2 the frame fits and moves up and left to end at
     # the screen's right and bottom edges; at 3 (a 426 x 341 screen to the program) it cannot fit and
@@ -60,11 +56,7 @@ def test(args, workdir, procs):
         else:
             check(abs(x) <= scale and abs(y) <= scale, "scale %d: the frame at the screen's top left" % scale)
 
-        run(["xdotool", "key", "alt+F4"], env)
-        try:
-            code = procs["vardin"].wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 10 s of Alt+F4")
+        code = close_with_alt_f4(procs["vardin"], env)
         check(code == 0, "scale %d: program ended with exit code %d" % (scale, code))
 
 
