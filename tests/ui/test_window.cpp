@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The main window, the AutoFit page and the About page, driven through real widgets.
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -16,10 +18,13 @@
 #include <QUrl>
 #include <memory>
 
+#include "AppSetup.h"
 #include "Convert.h"
+#include "SeparatorGuard.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
+#include "WindowStyle.h"
 
 namespace {
 
@@ -348,6 +353,37 @@ private slots:
         QCOMPARE(form->W.Reihe, std::uint8_t{0});
         QCOMPARE(form->W.Tol, 0.1f);
         QCOMPARE(form->ReiheSel->count(), 3);
+    }
+
+    // The separator comes from the locale once, as the application starts: one set afterwards
+    // stays through new windows, whatever the locale is by then. Each window keeps the style on.
+    void setUpOncePerApplication() {
+        const SeparatorGuard comma(',');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QApplication::setStyle(QStringLiteral("fusion"));
+        for (int i = 0; i < 2; ++i) {
+            form = std::make_unique<TForm1>();
+            QCOMPARE(Convert::DecimalSeparator(), ',');
+            QVERIFY(qobject_cast<TWindowStyle*>(QApplication::style()) != nullptr);
+            QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void localeSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("C") << QLocale::c() << '.';
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ',';
+        QTest::newRow("Arabic (not ASCII)") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+    }
+    void localeSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(char, separator);
+        QLocale::setDefault(locale);
+        const char taken = AppSetup::LocaleSeparator();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(taken, separator);
     }
 
     void commaSeparator() {
