@@ -53,14 +53,17 @@ public:
         return w;
     }
 
+    // The controls; those given a hint show it.
     QFrame* Panel(const char* name, int left, int top, int width, int height) const;
-    QLineEdit* Edit(const char* name, int left, int top, int width, int height, const char* text) const;
-    QLineEdit* ReadOnly(const char* name, int left, int top, int width, int height, const char* text) const;
+    QLineEdit* Edit(const char* name, int left, int top, int width, int height, const char* text,
+                    const char* hint = nullptr) const;
+    QLineEdit* ReadOnly(const char* name, int left, int top, int width, int height, const char* text,
+                        const char* hint = nullptr) const;
     QLabel* Label(const char* name, int left, int top, const char* caption) const;  // sized to fit
-    QPushButton* Button(const char* name, int left, int top, int width, int height,
-                        const char* caption) const;
-    TRadioButton* Radio(const char* name, int left, int top, int width, int height,
-                        const char* caption) const;
+    QPushButton* Button(const char* name, int left, int top, int width, int height, const char* caption,
+                        const char* hint = nullptr) const;
+    TRadioButton* Radio(const char* name, int left, int top, int width, int height, const char* caption,
+                        const char* hint = nullptr) const;
 
     // The row's radio button is captioned with its name until the window sets its text.
     VoltageRow Voltage(const char* panelName, int top, int height, const char* editName, const char* text,

@@ -165,8 +165,7 @@ void TForm1::CreateAutoFitPage() {
     ulvar = bottom.var;
     Label3 = bottom.unit;
 
-    gobtn = on.Button("gobtn", 232, 180, 75, 25, "go");
-    FormBuilder::SetHint(gobtn, "calculate the divider");
+    gobtn = on.Button("gobtn", 232, 180, 75, 25, "go", "calculate the divider");
 
     QStringList errorItems;
     for (const auto& item : ErrorItems::kItems) errorItems << QString::fromLatin1(item.text);
@@ -174,8 +173,7 @@ void TForm1::CreateAutoFitPage() {
                                     "ErrorGroup", 256, 0, 65, 105);
     ErrorGroup->SetItemIndex(3);
     FormBuilder::SetHint(ErrorGroup, "the acceptable error, either fixed or variable");
-    ErrorEdit = on.Edit("ErrorEdit", 256, 104, 65, 21, "5e-3");
-    FormBuilder::SetHint(ErrorEdit, "acceptable variable error voltage");
+    ErrorEdit = on.Edit("ErrorEdit", 256, 104, 65, 21, "5e-3", "acceptable variable error voltage");
 
     ReiheSel = FormBuilder::Place(new QComboBox(AutoFit), "ReiheSel", 256, 128, 65, 21);
     ReiheSel->setEditable(true);
@@ -189,8 +187,7 @@ void TForm1::CreateAutoFitPage() {
 // In tab order.
 void TForm1::CreateTunePage() {
     const FormBuilder on(Tune);
-    FTHigh = on.ReadOnly("FTHigh", 280, 0, 73, 21, "FTHigh");
-    FormBuilder::SetHint(FTHigh, "the upper bound = 100 times the parallel");
+    FTHigh = on.ReadOnly("FTHigh", 280, 0, 73, 21, "FTHigh", "the upper bound = 100 times the parallel");
     FineTune = FormBuilder::Place(new QSlider(Qt::Vertical, Tune), "FineTune", 224, 0, 49, 201);
     FineTune->setRange(0, 10);
     FineTune->setValue(10);
@@ -201,10 +198,9 @@ void TForm1::CreateTunePage() {
     FineTune->setTickPosition(QSlider::TicksRight);
     FineTune->setTickInterval(1);
     FormBuilder::SetHint(FineTune, "adjust the parallel resistor");
-    FTLow = on.ReadOnly("FTLow", 280, 184, 73, 21, "FTLow");
-    FormBuilder::SetHint(FTLow, "the lower bound = 10 times the parallel");
-    FineTuneRes = on.ReadOnly("FineTuneRes", 280, 88, 73, 21, "FineTuneRes");
-    FormBuilder::SetHint(FineTuneRes, "fine tune resistor = the parallel one");
+    FTLow = on.ReadOnly("FTLow", 280, 184, 73, 21, "FTLow", "the lower bound = 10 times the parallel");
+    FineTuneRes =
+        on.ReadOnly("FineTuneRes", 280, 88, 73, 21, "FineTuneRes", "fine tune resistor = the parallel one");
     trledit = on.Edit("trledit", 0, 136, 64, 21, "trledit");
     truedit = on.Edit("truedit", 0, 40, 64, 21, "truedit");
     tuhedit = on.Edit("tuhedit", 0, 0, 64, 21, "tuhedit");
@@ -213,8 +209,8 @@ void TForm1::CreateTunePage() {
     tuhvar = on.Radio("tuhvar", 64, 0, 57, 17, "tuhvar");
     tumvar = on.Radio("tumvar", 64, 88, 57, 17, "tumvar");
     tulvar = on.Radio("tulvar", 64, 184, 57, 17, "tulvar");
-    tuneresult = on.ReadOnly("tuneresult", 128, 88, 64, 21, "tuneresult");
-    FormBuilder::SetHint(tuneresult, "the achieved voltage with the parallel one");
+    tuneresult = on.ReadOnly("tuneresult", 128, 88, 64, 21, "tuneresult",
+                             "the achieved voltage with the parallel one");
     truspin = FormBuilder::Place(new TSpinButton(Tune), "truspin", 64, 40, 20, 25);
     trlspin = FormBuilder::Place(new TSpinButton(Tune), "trlspin", 64, 136, 20, 25);
     truspin->setAccessibleName(QStringLiteral("upper resistor up/down"));
@@ -233,12 +229,9 @@ void TForm1::CreateTunePage() {
 
 void TForm1::CreateAboutPage() {
     const FormBuilder on(AboutSheet);
-    about = on.Button("about", 8, 8, 64, 25, "about");
-    FormBuilder::SetHint(about, "write the 'about' story to the memo below");
-    web = on.Button("web", 8, 48, 64, 25, "web");
-    FormBuilder::SetHint(web, "call the browser and contact the home page of mevo");
-    mail = on.Button("mail", 6, 88, 64, 25, "mail");
-    FormBuilder::SetHint(mail, "call the mail client and setup an mail to mevo");
+    about = on.Button("about", 8, 8, 64, 25, "about", "write the 'about' story to the memo below");
+    web = on.Button("web", 8, 48, 64, 25, "web", "call the browser and contact the home page of mevo");
+    mail = on.Button("mail", 6, 88, 64, 25, "mail", "call the mail client and setup an mail to mevo");
 }
 
 template <class Sender, class Signal>
@@ -618,11 +611,7 @@ void TForm1::PageControl1Change() {
         CheckFromCode(tuhvar, uhvar->isChecked(), &TForm1::tuhvarClick);
         CheckFromCode(tumvar, umvar->isChecked(), &TForm1::tumvarClick);
         CheckFromCode(tulvar, ulvar->isChecked(), &TForm1::tulvarClick);
-        W.Uh = ReadReal(tuhedit);
-        W.Um = ReadReal(tumedit);
-        W.Ul = ReadReal(tuledit);
-        W.Ru = ReadReal(truedit);
-        W.Rl = ReadReal(trledit);
+        ReadTuneBoxes();
     } else if (page == AutoFit) {
         W.ParSel = Divider::Selection::None;
         DrawSchematic(W.ParSel);
@@ -631,32 +620,34 @@ void TForm1::PageControl1Change() {
     }
 }
 
-void TForm1::FineTuneChange() {
+void TForm1::ReadTuneBoxes() {
     W.Uh = ReadReal(tuhedit);
     W.Um = ReadReal(tumedit);
     W.Ul = ReadReal(tuledit);
     W.Ru = ReadReal(truedit);
     W.Rl = ReadReal(trledit);
+}
+
+void TForm1::FineTuneChange() {
+    ReadTuneBoxes();
     W.ParR = W.ParTable[static_cast<std::size_t>(FineTune->value())];
     FineTuneRes->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParR)));
     const float u = Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked());
     tuneresult->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, u)));
 }
 
-void TForm1::tuhvarClick() {
-    ChooseVariable(tuhvar, tulvar, tumvar, tuhedit, W.Uh);
-    tuneresult->move(tuneresult->x(), tuhedit->y());
+// The tuned voltage shows beside the box of the variable one.
+void TForm1::ChooseTuneVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
+                                const QLineEdit* edit, float& voltage) {
+    ChooseVariable(own, first, second, edit, voltage);
+    tuneresult->move(tuneresult->x(), edit->y());
 }
 
-void TForm1::tumvarClick() {
-    ChooseVariable(tumvar, tulvar, tuhvar, tumedit, W.Um);
-    tuneresult->move(tuneresult->x(), tumedit->y());
-}
+void TForm1::tuhvarClick() { ChooseTuneVariable(tuhvar, tulvar, tumvar, tuhedit, W.Uh); }
 
-void TForm1::tulvarClick() {
-    ChooseVariable(tulvar, tuhvar, tumvar, tuledit, W.Ul);
-    tuneresult->move(tuneresult->x(), tuledit->y());
-}
+void TForm1::tumvarClick() { ChooseTuneVariable(tumvar, tulvar, tuhvar, tumedit, W.Um); }
+
+void TForm1::tulvarClick() { ChooseTuneVariable(tulvar, tuhvar, tumvar, tuledit, W.Ul); }
 
 // One step through the series, shown in the resistor's box.
 void TForm1::StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit) {

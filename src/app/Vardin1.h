@@ -183,6 +183,9 @@ private:
     void CheckFromCode(TRadioButton* button, bool checked, void (TForm1::*click)());
     void ChooseVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
                         const QLineEdit* edit, float& voltage);
+    void ChooseTuneVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
+                            const QLineEdit* edit, float& voltage);
+    void ReadTuneBoxes();  // the Tune page's voltages and resistors into W
     void ShowFixed(const QCheckBox* fix, QLineEdit* edit, QLineEdit* min, QLineEdit* max);
     void SetDefaultBounds(QLineEdit* min, QLineEdit* max);
     void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);
