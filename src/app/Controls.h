@@ -30,7 +30,9 @@ private:
     bool turnedOn_ = false;
 };
 
-// A group box of exclusive radio buttons with an item index (-1: none selected).
+// A group box of exclusive radio buttons with an item index (-1: none selected). It is one
+// stop in the tab order, on the selected item (the first when none is); the arrow keys select
+// the next or previous item, round the ends.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -42,7 +44,11 @@ public:
 signals:
     void Click();  // the user selected another item
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void UpdateTabStop();
     QButtonGroup* group_;
     std::vector<QRadioButton*> items_;
 };

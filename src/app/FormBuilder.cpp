@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Button.h"
 #include "Controls.h"
 
 namespace {
@@ -57,8 +58,7 @@ QLabel* FormBuilder::Label(const char* name, int left, int top, const char* capt
 
 QPushButton* FormBuilder::Button(const char* name, int left, int top, int width, int height,
                                  const char* caption, const char* hint) const {
-    auto* button =
-        Place(new QPushButton(QString::fromUtf8(caption), parent_), name, left, top, width, height);
+    auto* button = Place(new TButton(QString::fromUtf8(caption), parent_), name, left, top, width, height);
     button->setAutoDefault(false);
     return Hinted(button, hint);
 }

@@ -4,17 +4,15 @@
 
 #include <QPlainTextEdit>
 
+// Tab and Shift+Tab move the focus on; Ctrl+Tab types a tab character.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit TMemo(QWidget* parent = nullptr);
 
     // Appends lines at the end in one edit.
-    void AppendLines(const QString& lines) {
-        if (document()->isEmpty()) {
-            setPlainText(lines);
-        } else {
-            appendPlainText(lines);
-        }
-    }
+    void AppendLines(const QString& lines);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

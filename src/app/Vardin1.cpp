@@ -26,9 +26,11 @@
 #include "Extended.h"
 #include "FormBuilder.h"
 #include "MyStrings.h"
+#include "Repeats.h"
 #include "Resistor.h"
 #include "Schematic.h"
 #include "SpinButton.h"
+#include "TrackBar.h"
 #include "Tune.h"
 #include "WindowStyle.h"
 
@@ -67,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
     ConnectEvents();
     installEventFilter(this);
+    Repeats::Watch();
 }
 
 TForm1::~TForm1() {
@@ -98,6 +101,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FormBuilder::SetHint(Memo1, "dclick to  clear");
     Memo1->viewport()->installEventFilter(this);
+    Memo1Csv = new MemoCsv(Memo1);
 
     PageControl1 = FormBuilder::Place(new QTabWidget(this), "PageControl1", 56, 0, 361, 233);
     AutoFit = new QWidget;
@@ -188,7 +192,7 @@ void TForm1::CreateAutoFitPage() {
 void TForm1::CreateTunePage() {
     const FormBuilder on(Tune);
     FTHigh = on.ReadOnly("FTHigh", 280, 0, 73, 21, "FTHigh", "the upper bound = 100 times the parallel");
-    FineTune = FormBuilder::Place(new QSlider(Qt::Vertical, Tune), "FineTune", 224, 0, 49, 201);
+    FineTune = FormBuilder::Place(new TTrackBar(Qt::Vertical, Tune), "FineTune", 224, 0, 49, 201);
     FineTune->setRange(0, 10);
     FineTune->setValue(10);
     FineTune->setInvertedAppearance(true);
@@ -239,14 +243,7 @@ void TForm1::On(Sender* sender, Signal signal, void (TForm1::*handler)()) {
     connect(sender, signal, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
 }
 
-void TForm1::Run(const std::function<void()>& handler) {
-    ErrorBox::Guarded(handler, [this] { StopRepeats(); });
-}
-
-void TForm1::StopRepeats() {
-    truspin->StopRepeat();
-    trlspin->StopRepeat();
-}
+void TForm1::Run(const std::function<void()>& handler) { ErrorBox::Guarded(handler); }
 
 void TForm1::ConnectEvents() {
     On(gobtn, &QPushButton::clicked, &TForm1::gobtnClick);
@@ -415,6 +412,7 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 // ---------------------------------------------------------------- AutoFit
 
 void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
     Memo1->clear();
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
@@ -443,6 +441,7 @@ void TForm1::gobtnClick() {
     }
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
+    Memo1Csv->Begin(W, variable);
 
     // Lines are collected and shown in one edit; a fault shows those made so far. They go
     // into the document a block of kLinesPerBlock at a time, joined by line separators:
@@ -457,18 +456,23 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     try {
-        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()}, [&](std::string_view line) {
-            if (lines > 0) {
-                text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
-            }
-            text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
-            ++lines;
-        });
+        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()},
+                        Divider::PairSink([&](const Divider::ListedPair& pair) {
+                            if (lines > 0) {
+                                text +=
+                                    lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+                            }
+                            text += QLatin1String(pair.line.data(), static_cast<qsizetype>(pair.line.size()));
+                            ++lines;
+                            Memo1Csv->Add(pair);
+                        }));
     } catch (...) {
         flush();
+        Memo1Csv->Finish();
         throw;
     }
     flush();
+    Memo1Csv->Finish();
 }
 
 // A fixed resistor takes its value from its box; a free one is searched within its bounds.

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Divider.h"
 #include "Memo.h"
+#include "MemoCsv.h"
 
 // The error group's items and the accepted error each sets; the last one ("else")
 // takes its value from ErrorEdit.
@@ -53,6 +54,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
+    MemoCsv* Memo1Csv;  // Memo1's CSV context menu over the last search's pairs
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;
@@ -169,12 +171,11 @@ private:
     void CreateAboutPage();
     void ConnectEvents();
 
-    // Every handler Qt enters runs through Run: a fault ends the handler, every repeat in
-    // progress stops, and then the one error box shows.
+    // Every handler Qt enters runs through Run, the error guard: a fault ends the handler,
+    // every repeat in progress stops (Repeats::StopAll), and then the one error box shows.
     void Run(const std::function<void()>& handler);
     template <class Sender, class Signal>
     void On(Sender* sender, Signal signal, void (TForm1::*handler)());
-    void StopRepeats();
     void ReiheSelEdited(const QString& text);
 
     float ReadReal(const QLineEdit* edit) const;

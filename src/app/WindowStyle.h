@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The window's style and fonts: the platform's own style, with tool tips that wake after 500 ms.
+// The window's style: the platform's own, with tool tips that wake after 500 ms and the track
+// bar's tick marks drawn in a colour taken from the palette.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QProxyStyle>
 
@@ -12,6 +14,12 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+
+    // Between the window colour and the window text, in linear light, at the weight that gives
+    // the platform style's own grey (#ababab) on the standard palette, so ticks follow a dark palette.
+    static QColor TickColor(const QPalette& palette);
 };
 
 namespace WindowStyle {
