@@ -31,9 +31,10 @@ struct Counted {
     int downs() const { return static_cast<int>(down.count()); }
 };
 
-// Enters a click's handler as the window does: a fault stops the repeat, then is reported.
+// Enters a click's handler through the error guard, as the window does: a fault stops every
+// repeat, this button's too, before it is reported.
 void Guard(TSpinButton& w, void (TSpinButton::*click)(), std::function<void()> handler) {
-    QObject::connect(&w, click, &w, [&w, handler] { ErrorBox::Guarded(handler, [&w] { w.StopRepeat(); }); });
+    QObject::connect(&w, click, &w, [handler] { ErrorBox::Guarded(handler); });
 }
 
 struct Box {
