@@ -15,6 +15,9 @@ void WindowFixture::init() {
     NewWindow();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (start_ != Start::ActiveWindow) return;
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
 
 void WindowFixture::cleanup() {

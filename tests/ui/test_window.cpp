@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,20 +21,12 @@
 #include "Convert.h"
 #include "SeparatorGuard.h"
 #include "SpinButton.h"
+#include "UrlSink.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 #include "WindowStyle.h"
 
 namespace {
-
-// Receives the URLs handed to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
 
@@ -447,13 +438,9 @@ private slots:
         QCOMPARE(lines[13], QString::fromLatin1(TForm1::kHomePage));
         QCOMPARE(lines[15], QStringLiteral("dclick to clear"));
 
-        UrlSink sink;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &sink, "open");
+        const UrlSink sink;
         Click(form->web);
         Click(form->mail);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(sink.urls.size(), 2);
         QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(TForm1::kHomePage)));
         QCOMPARE(sink.urls[1].toString(),
