@@ -1,13 +1,26 @@
 // Lays the window out on the current display without mapping it and prints where controls sit in its
-// client area ("name x y width height"), so that the window test clicks the real program at the places
-// this display's fonts and style give them.
+// client area ("name x y width height"), so that the window tests click the real program at the places
+// this display's fonts and style give them. The page tabs print as "tab:<caption>".
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <cstdio>
 #include <initializer_list>
 
+#include "SpinButton.h"
 #include "Vardin1.h"
+
+namespace {
+
+void Print(const char* name, const QWidget& form, const QWidget& w, const QRect& r) {
+    const QPoint origin = w.mapTo(&form, r.topLeft());
+    std::printf("%s %d %d %d %d\n", name, origin.x(), origin.y(), r.width(), r.height());
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -16,10 +29,14 @@ int main(int argc, char* argv[]) {
     form.setAttribute(Qt::WA_DontShowOnScreen);
     form.show();
     QApplication::processEvents();
-    for (const QWidget* w : std::initializer_list<const QWidget*>{form.gobtn, form.Memo1}) {
-        const QPoint origin = w->mapTo(&form, QPoint(0, 0));
-        std::printf("%s %d %d %d %d\n", qPrintable(w->objectName()), origin.x(), origin.y(), w->width(),
-                    w->height());
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             form.gobtn, form.Memo1, form.Image1, form.FineTune, form.truspin, form.trlspin}) {
+        Print(qPrintable(w->objectName()), form, *w, w->rect());
     }
+    const QTabBar& tabs = *form.PageControl1->tabBar();
+    for (int i = 0; i < tabs.count(); ++i) {
+        Print(qPrintable(QStringLiteral("tab:") + tabs.tabText(i)), form, tabs, tabs.tabRect(i));
+    }
+    std::fflush(stdout);
     return 0;
 }
