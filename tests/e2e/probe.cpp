@@ -1,10 +1,13 @@
 // Lays the window out on the current display without mapping it and prints where controls sit in its
 // client area ("name x y width height"), so that the window tests click the real program at the places
-// this display's fonts and style give them. The page tabs print as "tab:<caption>".
+// this display's fonts and style give them. The page tabs print as "tab:<caption>", the track bar's
+// groove as "groove:FineTune".
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <cstdio>
@@ -33,6 +36,19 @@ int main(int argc, char* argv[]) {
              form.gobtn, form.Memo1, form.Image1, form.FineTune, form.truspin, form.trlspin}) {
         Print(qPrintable(w->objectName()), form, *w, w->rect());
     }
+    const QSlider& slider = *form.FineTune;
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.subControls = QStyle::SC_All;
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = option.sliderValue = slider.value();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.upsideDown = slider.invertedAppearance() != (slider.orientation() == Qt::Vertical);
+    Print("groove:FineTune", form, slider,
+          slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider));
     const QTabBar& tabs = *form.PageControl1->tabBar();
     for (int i = 0; i < tabs.count(); ++i) {
         Print(qPrintable(QStringLiteral("tab:") + tabs.tabText(i)), form, tabs, tabs.tabRect(i));

@@ -47,6 +47,9 @@ from Xlib.protocol import event as xevent, request as xrequest  # noqa: E402
 
 HANG_SECONDS = 5.0
 QUIET = 0.15  # seconds without a new box before an action counts as finished
+# After a box: a gesture that the box cut off may go on repeating (the track bar's first repeat comes
+# 500 ms after the press), so the action is watched this long after its last box.
+QUIET_AFTER_BOX = 1.2
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -99,14 +102,14 @@ def generate(rng, places, width, height):
         y = sy + (sh // 4 if rng.random() < 0.5 else sh * 3 // 4)
         return {"a": "hold", "what": name, "x": x, "y": y, "seconds": round(rng.uniform(0.05, 1.5), 2)}
     if kind == "track":
-        x, y = inside("FineTune")
+        x, y = inside("groove:FineTune", 1)
         return {"a": "hold", "what": "FineTune", "x": x, "y": y, "seconds": round(rng.uniform(0.05, 1.5), 2)}
     if kind == "drag":
-        x, y = inside("FineTune")
-        tx, ty = inside("FineTune")
+        x, y = inside("groove:FineTune", 1)
+        tx, ty = inside("groove:FineTune", 1)
         return {"a": "drag", "x": x, "y": y, "to_x": tx + rng.randint(-40, 40), "to_y": ty}
     if kind == "wheel":
-        x, y = inside(rng.choice(["FineTune", "FineTune", "Memo1"]))
+        x, y = inside(rng.choice(["groove:FineTune", "FineTune", "Memo1"]), 1)
         return {"a": "wheel", "x": x, "y": y, "up": rng.random() < 0.5, "notches": rng.randint(1, 3)}
     if kind == "keyhold":
         return {"a": "keyhold", "key": rng.choice(HELD_KEYS), "seconds": round(rng.uniform(0.3, 1.5), 2)}
@@ -372,21 +375,16 @@ class Monkey:
         self.perform(a)
         # Settled: the program answers, and no new box came for QUIET seconds.
         last_change = time.monotonic()
-        count = 0
         while True:
             self.wait_answer(what)
-            self.note_boxes()
+            open_boxes = self.note_boxes()
             if len(self.seen) > 1:
                 break
-            if len(self.seen) != count:
-                count = len(self.seen)
-                last_change = time.monotonic()
-            open_boxes = self.s.boxes()
             if open_boxes:
                 for b in open_boxes:
                     self.s.close(b)
                 last_change = time.monotonic()
-            elif time.monotonic() - last_change >= QUIET:
+            elif time.monotonic() - last_change >= (QUIET_AFTER_BOX if self.seen else QUIET):
                 break
             time.sleep(0.02)
         if len(self.seen) > 1:
