@@ -24,6 +24,7 @@ LSAN_OPTIONS="suppressions=$PWD/valgrind/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1" \
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log
 passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-asan/ctest.log)))
+bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}"; passed=$((passed + 1))
 
 echo "== fuzz targets, short runs"
 if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then

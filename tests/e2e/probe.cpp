@@ -1,8 +1,9 @@
 // Lays the window out on the current display without mapping it and prints where controls sit in its
 // client area ("name x y width height"), so that the window tests click the real program at the places
 // this display's fonts and style give them. The page tabs print as "tab:<caption>", the track bar's
-// groove as "groove:FineTune".
+// groove as "groove:FineTune", the text boxes as "edit:<name>".
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -35,6 +36,10 @@ int main(int argc, char* argv[]) {
     for (const QWidget* w : std::initializer_list<const QWidget*>{
              form.gobtn, form.Memo1, form.Image1, form.FineTune, form.truspin, form.trlspin}) {
         Print(qPrintable(w->objectName()), form, *w, w->rect());
+    }
+    for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        if (!edit->objectName().isEmpty() && !edit->objectName().startsWith(QLatin1String("qt_")))
+            Print(qPrintable(QStringLiteral("edit:") + edit->objectName()), form, *edit, edit->rect());
     }
     const QSlider& slider = *form.FineTune;
     QStyleOptionSlider option;

@@ -72,11 +72,15 @@ def generate(rng, places, width, height):
         return (x + rng.randint(margin, max(margin, w - 1 - margin)),
                 y + rng.randint(margin, max(margin, h - 1 - margin)))
 
-    kind = rng.choices(["click", "key", "type", "paste", "page", "schematic", "spin", "track", "drag",
+    kind = rng.choices(["click", "box", "key", "type", "paste", "page", "schematic", "spin", "track", "drag",
                         "wheel", "keyhold", "resize", "dblclick"],
-                       weights=[24, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3])[0]
+                       weights=[18, 8, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3])[0]
     if kind == "click":
         return {"a": "click", "x": rng.randrange(width), "y": rng.randrange(height)}
+    if kind == "box":
+        name = rng.choice(sorted(n for n in places if n.startswith("edit:")))
+        x, y = inside(name)
+        return {"a": "click", "what": name[len("edit:"):], "x": x, "y": y}
     if kind == "key":
         return {"a": "key", "key": rng.choice(KEYS)}
     if kind == "type":
@@ -264,6 +268,7 @@ class Monkey:
         self.proc = proc
         self.vardin_log = vardin_log
         self.seen = set()
+        self.first_seen = {}
         self.boxes_total = 0
 
     def check_alive(self, what):
@@ -382,6 +387,9 @@ class Monkey:
                 break
             if open_boxes:
                 for b in open_boxes:
+                    first = self.first_seen.setdefault(b, time.monotonic())
+                    if time.monotonic() - first > HANG_SECONDS:
+                        raise Failure("a message box stays open after close requests (%s)" % what)
                     self.s.close(b)
                 last_change = time.monotonic()
             elif time.monotonic() - last_change >= (QUIET_AFTER_BOX if self.seen else QUIET):
@@ -485,6 +493,7 @@ def main(argv):
     parser.add_argument("--duration", type=float, default=60.0)
     parser.add_argument("--replay", help="an action log to perform again")
     parser.add_argument("--log", help="where the action log goes (default: in the work directory)")
+    parser.add_argument("--keep", action="store_true", help="keep the work directory after a pass")
     args = parser.parse_args(argv[1:])
     args.vardin, args.probe, args.openbox_rc = (os.path.abspath(p) for p in
                                                 (args.vardin, args.probe, args.openbox_rc))
@@ -502,14 +511,16 @@ def main(argv):
 
     signal.signal(signal.SIGALRM, on_alarm)
     signal.alarm(limit)
-    keep = False
+    keep = args.keep
     try:
         actions, boxes, seconds = run_monkey(args, workdir, procs)
-        print("monkey passed: %d actions, %d boxes, %.1f s (seed %s)"
+        print("monkey: passed: %d actions, %d boxes, %.1f s (seed %s)"
               % (actions, boxes, seconds, args.seed if not args.replay else "replay"))
+        if keep:
+            print("work files kept in " + workdir)
         return 0
     except Skip as skip:
-        print("SKIP: %s" % skip)
+        print("monkey: skipped: %s" % skip)
         return wt.SKIP
     except Failure as failure:
         keep = True
@@ -531,6 +542,8 @@ def main(argv):
         print("action log: %s\nreplay: tests/monkey/run.sh <build> --replay %s   (or --seed %s --duration %.0f)"
               % (args.log, args.log, args.seed, args.duration))
         print("work files kept in " + workdir)
+        print("monkey: FAILED (seed %s): %s" % (args.seed if not args.replay else "replay " + args.replay,
+                                                str(failure).split("\n")[0]))
         return 1
     finally:
         signal.alarm(0)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the monkey test on a build tree's program (best the sanitizer tree, build-asan/).
 #   tests/monkey/run.sh BUILD_DIR [--seed N|random] [--duration SECONDS] [--replay ACTION_LOG] [--log PATH]
-# Defaults: seed 1, 60 s. Prints one closing line "monkey: passed ..." or "monkey: FAILED ...".
+# Defaults: seed 1, 60 s. Ends with one line "monkey: passed: ...", "monkey: FAILED ..." or
+# "monkey: skipped: ..." (no X server could be started).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -36,9 +37,10 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 "$python" "$here/monkey.py" "$build/src/app/vardin" "$build/tests/e2e/vardin_e2e_probe" \
   "$root/tests/e2e/openbox-rc.xml" "${args[@]}"
 code=$?
+# monkey.py's last line says passed, skipped or FAILED; a skip (no X server) does not fail the suite.
 case $code in
-  0) echo "monkey: passed" ;;
-  77) echo "monkey: skipped (no X server)"; code=0 ;;
+  0 | 1) ;;
+  77) code=0 ;;
   *) echo "monkey: FAILED (exit $code)" ;;
 esac
 exit $code
