@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Divider::Search on small random inputs.
 //
 // Input: branch, fixed flags, series, tolerance, voltages, error and the four bounds and
@@ -14,11 +15,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Divider.h"
 #include "Extended.h"
 #include "FuzzInput.h"
 #include "MyStrings.h"
+#include "SeriesTables.h"
 
 namespace {
 
@@ -34,14 +37,13 @@ float Voltage(FuzzInput& in) {
 }
 
 float Resistance(FuzzInput& in) {
-    static const int kCodes[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+    const std::vector<int>& codes = SeriesTables::Codes(Divider::Series::E24);
     const std::uint8_t pick = in.U8();
     float r;
     if (pick < 160) {
-        const int code = kCodes[in.U8() % 24];
+        const int code = codes[in.U8() % codes.size()];
         const int exp = static_cast<int>(in.U8() % 76) - 38;
-        r = std::strtof((std::to_string(code) + "e" + std::to_string(exp)).c_str(), nullptr);
+        r = SeriesTables::DecimalFloat(code, exp);
     } else if (pick < 240) {
         r = Finite(in.F32());
     } else if (pick < 248) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's error report and its one confirmation dialog.
 //
 // Every handler that Qt enters runs inside Guarded(): an exception ends the

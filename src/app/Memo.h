@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared result memo.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An up/down spin button: two arrow halves that click on release and repeat while held.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Vardin1.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
@@ -41,6 +43,12 @@ namespace {
 
 constexpr int kHintShownMs = 2500;
 constexpr int kDesignedHeight = 456;
+// The largest frame (both borders, or title bar and bottom border) taken as the window manager's:
+// with it every control still fits in the client area of a 430 x 400 window. What Qt measures
+// beyond it is no frame (weston's X11 frames, which publish no extents, count their drop shadow)
+// and is not subtracted.
+constexpr int kMaxFrameWidth = 12;
+constexpr int kMaxFrameHeight = 48;
 const char* const kImageHint = "Select which resistor to parallel";
 
 // Tool tips wake up after 500 ms.
@@ -532,7 +540,9 @@ void TForm1::FormCreate() {
 
 QSize TForm1::FrameExtra() const {
     if (!isWindow()) return {0, 0};
-    return frameGeometry().size() - geometry().size();
+    const QSize extra = frameGeometry().size() - geometry().size();
+    const auto plausible = [](int value, int most) { return value >= 0 && value <= most ? value : 0; };
+    return {plausible(extra.width(), kMaxFrameWidth), plausible(extra.height(), kMaxFrameHeight)};
 }
 
 void TForm1::FormResize() {
@@ -541,22 +551,52 @@ void TForm1::FormResize() {
     const int clientWidth = 430 - extra.width();
     const int minClientHeight = 400 - extra.height();
     if (isWindow()) {
-        // Constraints let the window manager hold the rule while the frame is dragged.
-        if (minimumWidth() != clientWidth || maximumWidth() != clientWidth ||
+        // A Wayland compositor dictates the size of a maximised or full-screen window, and a client
+        // that commits another one is disconnected. So the size is taken as it comes and the state
+        // is undone; the rule applies again once the window is back to normal.
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            });
+            Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
+            return;
+        }
+        // Constraints let the window manager hold the rule while the frame is dragged. On Wayland a
+        // maximum width would also bound the compositor's maximised size, so there the width is
+        // held by the resize below only.
+        const int maxWidth = wayland ? QWIDGETSIZE_MAX : clientWidth;
+        if (minimumWidth() != clientWidth || maximumWidth() != maxWidth ||
             minimumHeight() != minClientHeight) {
             setMinimumSize(clientWidth, minClientHeight);
-            setMaximumWidth(clientWidth);
+            setMaximumWidth(maxWidth);
         }
         int clientHeight = std::max(height(), minClientHeight);
+        bool firstFrame = false;
         if (!framed_ && !extra.isNull()) {
             // First sight of the frame: the designed outer height of 456 includes it.
-            framed_ = true;
+            framed_ = firstFrame = true;
             if (height() == kDesignedHeight)
                 clientHeight = std::max(kDesignedHeight - extra.height(), minClientHeight);
         }
         if (width() != clientWidth || height() != clientHeight) resize(clientWidth, clientHeight);
+        if (firstFrame && !wayland) FitOnScreen(QSize(clientWidth, clientHeight) + extra);
     }
     Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
+}
+
+void TForm1::FitOnScreen(const QSize& outer) {
+    // Where the designed position puts part of the frame off the screen (a large scale factor), the
+    // window moves just enough to lie on the available area; an axis it cannot fit on starts at the
+    // area's edge.
+    const QRect area = screen()->availableGeometry();
+    const auto fit = [](int at, int size, int start, int length) {
+        return size > length ? start : std::clamp(at, start, start + length - size);
+    };
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint to(fit(at.x(), outer.width(), area.left(), area.width()),
+                    fit(at.y(), outer.height(), area.top(), area.height()));
+    if (to != at) move(to);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

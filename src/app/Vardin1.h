@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the AutoFit, Tune and About pages around one result memo.
 #pragma once
 
@@ -225,6 +226,7 @@ private:
                         const QLineEdit* edit, float& voltage);
     void ApplySizeRule();
     QSize FrameExtra() const;
+    void FitOnScreen(const QSize& outer);
     QSize appliedExtra_;
     bool framed_ = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text <-> real conversions of the text boxes, independent of the C library's locale.
 #pragma once
 

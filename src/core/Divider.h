@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The divider search behind "go".
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window test of pasting into the memo: runs the built program on its own Xvfb server under openbox.
 
 usage: paste_test.py VARDIN PROBE OPENBOX_RC
@@ -12,15 +13,13 @@ Exit code 0: passed, 1: failed, 77: skipped because no X server could be started
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
+import harness
 import window_test as wt
-from window_test import Failure, Skip, check, log, run
+from window_test import Failure, check, log, run
 
 MARKER = "typed before the pastes"
 CLIPBOARD_TEXT = "pasted by ctrl+v 4k7"
@@ -58,7 +57,8 @@ def set_selection(selection, text, env):
     wt.wait_for("xclip to own %s" % selection, lambda: owner_exists(selection, env))
 
 
-def test(vardin, probe, openbox_rc, workdir, procs):
+def test(args, workdir, procs):
+    vardin, probe, openbox_rc = args
     procs["Xvfb"], display = wt.start_xvfb(workdir)
     env = procs["env"] = wt.client_env(display, workdir)
     log("Xvfb on %s" % display)
@@ -129,48 +129,6 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     check(code == 0, "program ended with exit code %d" % code)
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    vardin, probe, openbox_rc = (os.path.abspath(a) for a in argv[1:])
-    for tool in ("openbox", "xdotool", "xwininfo", "xprop", "xclip"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is not installed (scripts/setup.sh installs it)" % tool)
-            return 1
-
-    def on_alarm(signum, frame):
-        raise Failure("the test ran longer than %d s" % OVERALL_TIMEOUT)
-
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.alarm(OVERALL_TIMEOUT)
-    procs = {}
-    workdir = tempfile.mkdtemp(prefix="vardin-paste-")
-    keep = False
-    try:
-        test(vardin, probe, openbox_rc, workdir, procs)
-        return 0
-    except Skip as skip:
-        print("SKIP: %s" % skip)
-        return wt.SKIP
-    except Failure as failure:
-        keep = True
-        print("FAIL: %s" % failure)
-        if "env" in procs:
-            wt.screenshot(procs["env"], os.path.join(workdir, "screen.png"))
-        log_path = os.path.join(workdir, "vardin.log")
-        output = open(log_path).read().strip() if os.path.exists(log_path) else ""
-        if output:
-            print("program output:\n" + output[-6000:])
-        print("work files kept in " + workdir)
-        return 1
-    finally:
-        signal.alarm(0)
-        for name in ("vardin", "openbox", "Xvfb"):
-            wt.stop(procs.get(name), name)
-        if not keep:
-            shutil.rmtree(workdir, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(harness.main(test, sys.argv, __doc__, ("openbox", "xdotool", "xwininfo", "xprop", "xclip"),
+                          OVERALL_TIMEOUT, ("vardin", "openbox", "Xvfb")))

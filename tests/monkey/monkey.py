@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Monkey test: random user gestures on the real program under Xvfb and openbox.
 
 usage: monkey.py VARDIN PROBE OPENBOX_RC [--seed N] [--duration S] [--replay LOG] [--log PATH]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the monkey test on a build tree's program (best the sanitizer tree, build-asan/).
 #   tests/monkey/run.sh BUILD_DIR [--seed N|random] [--duration SECONDS] [--replay ACTION_LOG] [--log PATH]
 # Defaults: seed 1, 60 s. Ends with one line "monkey: passed: ...", "monkey: FAILED ..." or
