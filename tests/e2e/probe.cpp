@@ -2,8 +2,10 @@
 // Lays the window out on the current display without mapping it and prints where controls sit in its
 // client area ("name x y width height"), so that the window tests click the real program at the places
 // this display's fonts and style give them. The page tabs print as "tab:<caption>", the track bar's
-// groove as "groove:FineTune", the text boxes as "edit:<name>".
+// groove as "groove:FineTune", the text boxes as "edit:<name>", the buttons as "button:<name>".
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,13 +36,22 @@ int main(int argc, char* argv[]) {
     form.setAttribute(Qt::WA_DontShowOnScreen);
     form.show();
     QApplication::processEvents();
-    for (const QWidget* w : std::initializer_list<const QWidget*>{
-             form.gobtn, form.Memo1, form.Image1, form.FineTune, form.truspin, form.trlspin}) {
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{form.gobtn, form.Memo1, form.Image1, form.FineTune,
+                                               form.truspin, form.trlspin, form.ErrorGroup, form.ReiheSel}) {
         Print(qPrintable(w->objectName()), form, *w, w->rect());
     }
+    auto named = [](const QWidget* w) {
+        return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+    };
     for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) {
-        if (!edit->objectName().isEmpty() && !edit->objectName().startsWith(QLatin1String("qt_")))
+        if (named(edit))
             Print(qPrintable(QStringLiteral("edit:") + edit->objectName()), form, *edit, edit->rect());
+    }
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (named(button) && !button->objectName().startsWith(QLatin1String("Scroll")))  // the tab bar's
+            Print(qPrintable(QStringLiteral("button:") + button->objectName()), form, *button,
+                  button->rect());
     }
     const QSlider& slider = *form.FineTune;
     QStyleOptionSlider option;

@@ -73,11 +73,15 @@ def generate(rng, places, width, height):
         return (x + rng.randint(margin, max(margin, w - 1 - margin)),
                 y + rng.randint(margin, max(margin, h - 1 - margin)))
 
-    kind = rng.choices(["click", "box", "key", "type", "paste", "page", "schematic", "spin", "track", "drag",
-                        "wheel", "keyhold", "resize", "dblclick"],
-                       weights=[18, 8, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3])[0]
+    kind = rng.choices(["click", "box", "button", "key", "type", "paste", "page", "schematic", "spin",
+                        "track", "drag", "wheel", "keyhold", "resize", "dblclick"],
+                       weights=[16, 8, 8, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3])[0]
     if kind == "click":
         return {"a": "click", "x": rng.randrange(width), "y": rng.randrange(height)}
+    if kind == "button":
+        name = rng.choice(sorted(n for n in places if n.startswith("button:")) + ["ErrorGroup", "ReiheSel"])
+        x, y = inside(name)
+        return {"a": "click", "what": name.split(":")[-1], "x": x, "y": y}
     if kind == "box":
         name = rng.choice(sorted(n for n in places if n.startswith("edit:")))
         x, y = inside(name)
