@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
   dpkg-dev file desktop-file-utils lintian appstream man-db gzip
   weston xwayland qt6-wayland wmctrl
+  libcli11-dev
 )
 
 missing=()

@@ -2,24 +2,20 @@
 // The shared result memo.
 #pragma once
 
-#include <QMimeData>
 #include <QPlainTextEdit>
 
+class QMimeData;
+
+// Tab and Shift+Tab move the focus on; Ctrl+Tab types a tab character.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit TMemo(QWidget* parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     // Paste and drop both come here. With no owner of the clipboard or the selection, Qt 6.4 hands
     // over null or format-less data, and its own insertion crashes on that: such data inserts nothing.
-    bool canInsertFromMimeData(const QMimeData* source) const override {
-        return HasData(source) && QPlainTextEdit::canInsertFromMimeData(source);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        if (HasData(source)) QPlainTextEdit::insertFromMimeData(source);
-    }
-
-private:
-    static bool HasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };

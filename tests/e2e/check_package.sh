@@ -5,9 +5,9 @@
 #   check_package.sh deb     CPACK BUILD_DIR CONFIG   cpack a .deb into a temporary directory, check it
 #                                                     with dpkg-deb and lintian, every manual page in
 #                                                     it with man --warnings
-# Both check the desktop entry with desktop-file-validate and the AppStream metainfo with
-# appstreamcli. Exit code 77 (skipped) only where the Debian tools are missing, i.e. not on a
-# Debian-like system.
+# Both check vardin-cli with its manual page and bash completion, the desktop entry with
+# desktop-file-validate and the AppStream metainfo with appstreamcli. Exit code 77 (skipped) only
+# where the Debian tools are missing, i.e. not on a Debian-like system.
 set -euo pipefail
 
 mode=$1 tool=$2 build=$3 config=${4:-Release}
@@ -25,12 +25,20 @@ need() {
   done
 }
 
-# The installed tree under $1 (a prefix such as /usr): program, desktop entry, icons of the right size,
-# AppStream metainfo, manual page, copyright and changelog.
+# The installed tree under $1 (a prefix such as /usr): programs, vardin-cli's manual page and bash
+# completion, desktop entry, icons of the right size, AppStream metainfo, manual page, copyright and
+# changelog.
 check_tree() {
   local root=$1
   [ -x "$root/bin/vardin" ] && file -b "$root/bin/vardin" | grep -q '^ELF .*executable' \
     && ok "bin/vardin is an executable" || fail "no executable bin/vardin"
+  [ -x "$root/bin/vardin-cli" ] && "$root/bin/vardin-cli" --version | grep -q '^vardin-cli ' \
+    && ok "bin/vardin-cli runs" || fail "no working bin/vardin-cli"
+  [ -s "$root/share/man/man1/vardin-cli.1.gz" ] && gzip -t "$root/share/man/man1/vardin-cli.1.gz" \
+    && ok "installs share/man/man1/vardin-cli.1.gz" || fail "no share/man/man1/vardin-cli.1.gz"
+  local completion=$root/share/bash-completion/completions/vardin-cli
+  [ -f "$completion" ] && bash -n "$completion" && ok "bash completion for vardin-cli" \
+    || fail "no share/bash-completion/completions/vardin-cli"
   local desktop=$root/share/applications/vardin.desktop
   if [ -f "$desktop" ]; then
     if out=$(desktop-file-validate "$desktop" 2>&1); then
@@ -115,7 +123,8 @@ case $mode in
     echo "package: ${deb##*/}"
 
     listing=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/vardin ./usr/share/applications/vardin.desktop \
+    for f in ./usr/bin/vardin ./usr/bin/vardin-cli ./usr/share/man/man1/vardin-cli.1.gz \
+             ./usr/share/bash-completion/completions/vardin-cli ./usr/share/applications/vardin.desktop \
              ./usr/share/icons/hicolor/scalable/apps/vardin.svg; do
       grep -q " $f\$" <<<"$listing" && ok "package holds $f" || fail "package lacks $f"
     done

@@ -5,11 +5,12 @@
 // "FAIL: ..." on the first failure (exit 1). A fatal protocol error ends the process from inside Qt,
 // so the caller also checks the exit code and that the last line is "done".
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ErrorDialog.h"
 #include "Vardin1.h"
 
 namespace {
@@ -134,13 +136,15 @@ int main(int argc, char* argv[]) {
     QString text;
     QTimer boxWatch;
     QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<TErrorDialog*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible() || box->property("seen").toBool()) return;
         box->setProperty("seen", true);
         ++boxes;
-        text = box->text();
-        QTimer::singleShot(300, box,
-                           [box] { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); });
+        text = box->Message()->toPlainText();
+        QTimer::singleShot(300, box, [box] {
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
     });
     boxWatch.start(50);
     // Set, not typed: key events need a seat, and the headless compositor has none (Qt's text input

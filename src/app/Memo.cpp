@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "Memo.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+bool HasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+    return HasData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (HasData(source)) QPlainTextEdit::insertFromMimeData(source);
+}
