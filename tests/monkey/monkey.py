@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Monkey test: random user gestures on the real program under Xvfb and openbox.
 
-usage: monkey.py VARDIN PROBE OPENBOX_RC [--seed N] [--duration S] [--replay LOG] [--log PATH]
+usage: monkey.py VARDIN PROBE OPENBOX_RC [--seed N] [--duration S] [--replay LOG] [--log PATH] [--keep]
 
 For DURATION seconds it sends random gestures, each drawn from a generator seeded with SEED (so one seed
-always gives the same sequence): clicks at random points of the window, text typed into the focused box
+always gives the same sequence): clicks at random points of the window, into the text boxes and on the
+buttons (PROBE tells where they sit), text typed into the focused box
 (digits, separators, letters, Unicode digits), pastes of texts set with xclip (a NUL included) and pastes
 with no owner of the clipboard, page switches, clicks on the schematic, held spin buttons and track bar,
 drags and the wheel on the track bar, held arrow and page keys, window resizes and double clicks into the
@@ -17,7 +18,7 @@ It fails on
   - more than one message box from one action (distinct box windows of the program seen between the
     start of the action and the end of its dismissals).
 Searches stay bounded: typed texts replace the box's text and are at most 4 characters with at most a
-one-digit exponent, and pasted numbers lie between 1e-3 and 1e6, so that the widest search the
+one-digit exponent below 6, and pasted numbers lie between 1e-3 and 1e6, so that the widest search the
 fields can start stays near 100 k pairs.
 
 Each action is one line of the action log (JSON). A failing run prints its seed, the failing action and the
