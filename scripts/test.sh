@@ -9,6 +9,7 @@
 #   aarch64   the core tests and the digest cross-built for AArch64, run under qemu-user
 #             (scripts/aarch64.sh, build-aarch64/)
 #   asan      the same tests built with ASan and UBSan, no recovery (preset `asan`, build-asan/)
+#   monkey    random gestures on the asan build's window (tests/monkey/run.sh, VARDIN_MONKEY_SECONDS)
 #   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
 #   valgrind  memcheck over start-up, a default search and a window close (valgrind/run.sh, build-vg/)
 # Every stage runs even after one has failed. The last line counts the checks of all stages:
@@ -75,6 +76,7 @@ stage release preset_tests release
 stage mpfr preset_tests mpfr
 stage aarch64 bash scripts/aarch64.sh
 stage asan preset_tests asan
+stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}"
 stage fuzz bash fuzz/run.sh
 stage valgrind bash valgrind/run.sh
 

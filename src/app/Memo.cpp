@@ -2,8 +2,23 @@
 #include "Memo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+bool HasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+
+}  // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+void TMemo::AppendLines(const QString& lines) {
+    if (document()->isEmpty()) {
+        setPlainText(lines);
+    } else {
+        appendPlainText(lines);
+    }
+}
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
@@ -12,4 +27,12 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+    return HasData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (HasData(source)) QPlainTextEdit::insertFromMimeData(source);
 }
