@@ -1,6 +1,10 @@
 #include "Divider.h"
 
-#include <string>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "Extended.h"
 #include "MyStrings.h"
@@ -24,86 +28,238 @@ bool VoltageOrderOk(float uh, float um, float ul) { return (ul <= um && um <= uh
 
 namespace {
 
-struct Pair {
-    float u;       // computed voltage
-    float target;  // the voltage it should be
+// The same operations as CheckedReal without the checks: for a search whose inputs make
+// every fault of the formulas impossible (FaultsImpossible), where both give the same bits.
+struct PlainReal {
+    long double v;
+    constexpr PlainReal(long double value = 0.0L) : v(value) {}  // NOLINT(google-explicit-constructor)
+    constexpr PlainReal(float value) : v(value) {}               // NOLINT(google-explicit-constructor)
+    constexpr PlainReal(int value) : v(value) {}                 // NOLINT(google-explicit-constructor)
+    friend PlainReal operator+(PlainReal a, PlainReal b) { return a.v + b.v; }
+    friend PlainReal operator-(PlainReal a, PlainReal b) { return a.v - b.v; }
+    friend PlainReal operator*(PlainReal a, PlainReal b) { return a.v * b.v; }
+    friend PlainReal operator/(PlainReal a, PlainReal b) { return a.v / b.v; }
 };
 
-// The branch's voltage and its tolerance extremes; UTolA/UTolB stored into w.
-Pair Evaluate(WorkingValues& w, Variable variable) {
-    const X uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl, tol = w.Tol;
-    const X up = X(1) + tol;
-    const X down = X(1) - tol;
-    Pair p{};
-    switch (variable) {
-        case Variable::Middle:
-            p.u = Store(ul + ((uh - ul) / (ru + rl)) * rl);
-            p.target = w.Um;
-            w.UTolA = Store(ul + ((uh - ul) / (up * ru + down * rl)) * rl * down);
-            w.UTolB = Store(ul + ((uh - ul) / (down * ru + up * rl)) * rl * up);
-            break;
-        case Variable::Top:
-            p.u = Store(((um - ul) * ru) / rl + um);
-            p.target = w.Uh;
-            w.UTolA = Store((up * ru * (um - ul)) / (down * rl) + um);
-            w.UTolB = Store((down * ru * (um - ul)) / (up * rl) + um);
-            break;
-        case Variable::Bottom:
-            p.u = Store(um - ((uh - um) * rl) / ru);
-            p.target = w.Ul;
-            w.UTolA = Store(um - (up * rl * (uh - um)) / (down * ru));
-            w.UTolB = Store(um - (down * rl * (uh - um)) / (up * ru));
-            break;
+inline float StoreOf(X x) { return Store(x); }
+// Stores stay checked for overflow; NaN cannot arise where the plain arithmetic runs.
+inline float StoreOf(PlainReal x) {
+    // Halfway between FLT_MAX and 2^128: from here on rounding to nearest gives infinity.
+    constexpr long double kLimit = 0x1.fffffeP127L + 0x1P103L;
+    if (!(std::fabs(x.v) < kLimit)) Extended::RaiseOverflow();
+    return static_cast<float>(x.v);
+}
+inline long double AbsOf(long double v) { return std::fabs(v); }
+
+struct Pair {
+    float u;          // computed voltage
+    float deviation;  // u minus the voltage it should be
+};
+
+// The branch's voltage and its tolerance extremes; UTolA, UTolB and TolSpread stored into w.
+template <class R, Variable V>
+inline Pair Evaluate(WorkingValues& w) {
+    const R uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl, tol = w.Tol;
+    const R up = R(1) + tol;
+    const R down = R(1) - tol;
+    float u;
+    float target;
+    if constexpr (V == Variable::Middle) {
+        u = StoreOf(ul + ((uh - ul) / (ru + rl)) * rl);
+        target = w.Um;
+        w.UTolA = StoreOf(ul + ((uh - ul) / (up * ru + down * rl)) * rl * down);
+        w.UTolB = StoreOf(ul + ((uh - ul) / (down * ru + up * rl)) * rl * up);
+    } else if constexpr (V == Variable::Top) {
+        u = StoreOf(((um - ul) * ru) / rl + um);
+        target = w.Uh;
+        w.UTolA = StoreOf((up * ru * (um - ul)) / (down * rl) + um);
+        w.UTolB = StoreOf((down * ru * (um - ul)) / (up * rl) + um);
+    } else {
+        u = StoreOf(um - ((uh - um) * rl) / ru);
+        target = w.Ul;
+        w.UTolA = StoreOf(um - (up * rl * (uh - um)) / (down * ru));
+        w.UTolB = StoreOf(um - (down * rl * (uh - um)) / (up * ru));
     }
-    w.TolSpread = Store(Extended::Abs(X(w.UTolB) - w.UTolA));
-    return p;
+    w.TolSpread = StoreOf(R(AbsOf(static_cast<long double>(w.UTolB) - w.UTolA)));
+    return {u, StoreOf(R(u) - R(target))};
 }
 
-void AppendLine(std::string& line, const WorkingValues& w, float u, float deviation) {
-    using MyStrings::AppendFloatToEng;
-    line.clear();
-    AppendFloatToEng(line, 2, 7, true, w.Rl);
-    line += ' ';
-    AppendFloatToEng(line, 2, 7, true, w.Ru);
-    line += ' ';
-    AppendFloatToEng(line, 3, 8, true, static_cast<long double>(w.Rl) + w.Ru);
-    line += "  ";
-    AppendFloatToEng(line, 2, 9, true, deviation);
-    line += ' ';
-    AppendFloatToEng(line, 3, 8, true, u);
-    line += "  ";
-    AppendFloatToEng(line, 2, 7, true, w.TolSpread);
+// Evaluates pairs by the branch's formulas. The checked form works each formula out in
+// full at every pair, so a fault comes from the operation that makes it; the plain one,
+// used where no operation can fault, keeps the terms that stay the same over a search
+// or a row: the same operations on the same values, so the same bits.
+template <class R, Variable V>
+struct Evaluator {
+    explicit Evaluator(const WorkingValues&) {}
+    void Row(const WorkingValues&) {}
+    Pair operator()(WorkingValues& w) const { return Evaluate<R, V>(w); }
+};
+
+template <Variable V>
+struct Evaluator<PlainReal, V> {
+    long double um, ul, up, down;
+    long double span;  // the voltage difference the branch scales: Uh - Ul, Um - Ul or Uh - Um
+    float target;
+    long double rl = 0, upRl = 0, downRl = 0;  // the row's terms
+
+    explicit Evaluator(const WorkingValues& w)
+        : um(w.Um),
+          ul(w.Ul),
+          up(1.0L + w.Tol),
+          down(1.0L - w.Tol),
+          span(V == Variable::Middle ? static_cast<long double>(w.Uh) - w.Ul
+               : V == Variable::Top  ? static_cast<long double>(w.Um) - w.Ul
+                                     : static_cast<long double>(w.Uh) - w.Um),
+          target(V == Variable::Middle ? w.Um
+                 : V == Variable::Top  ? w.Uh
+                                       : w.Ul) {}
+
+    void Row(const WorkingValues& w) {
+        rl = w.Rl;
+        if constexpr (V == Variable::Bottom) {
+            upRl = up * rl * span;  // (up * rl) * (uh - um), as the formula groups it
+            downRl = down * rl * span;
+        } else {
+            upRl = up * rl;
+            downRl = down * rl;
+        }
+    }
+
+    Pair operator()(WorkingValues& w) const {
+        const long double ru = w.Ru;
+        float u;
+        if constexpr (V == Variable::Middle) {
+            u = StoreOf(PlainReal(ul + (span / (ru + rl)) * rl));
+            w.UTolA = StoreOf(PlainReal(ul + (span / (up * ru + downRl)) * rl * down));
+            w.UTolB = StoreOf(PlainReal(ul + (span / (down * ru + upRl)) * rl * up));
+        } else if constexpr (V == Variable::Top) {
+            u = StoreOf(PlainReal((span * ru) / rl + um));
+            w.UTolA = StoreOf(PlainReal((up * ru * span) / downRl + um));
+            w.UTolB = StoreOf(PlainReal((down * ru * span) / upRl + um));
+        } else {
+            u = StoreOf(PlainReal(um - (span * rl) / ru));
+            w.UTolA = StoreOf(PlainReal(um - upRl / (down * ru)));
+            w.UTolB = StoreOf(PlainReal(um - downRl / (up * ru)));
+        }
+        w.TolSpread = StoreOf(PlainReal(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA)));
+        return {u, StoreOf(PlainReal(static_cast<long double>(u) - target))};
+    }
+};
+
+// A resistor's text (2 decimals, width 7), kept to be copied into later lines.
+struct Text {
+    char text[15];
+    std::uint8_t length;  // 0: not made yet (a text has at least 7 characters)
+};
+
+// Copies a kept text into the line in one fixed-size copy; the line has room after it.
+inline char* Put(char* p, const Text& t) {
+    std::memcpy(p, t.text, sizeof t.text);
+    return p + t.length;
 }
 
-}  // namespace
+// Writes r's text at p and keeps it in t when it fits.
+inline char* MakeText(char* p, Text& t, float r) {
+    char* end = MyStrings::WriteFloatToEng(p, 2, 7, true, r);
+    const auto length = static_cast<std::size_t>(end - p);
+    if (length < sizeof t.text + 1) {
+        std::memcpy(t.text, p, length);
+        t.length = static_cast<std::uint8_t>(length);
+    }
+    return end;
+}
 
-std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+// A line: six numbers of at most 30 characters each, their blanks, the write room.
+constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
+
+// The walk over both resistors. The upper resistor's walk is the same for every lower
+// resistor: its first pass steps it and keeps each value, later passes replay them (so a
+// fault of the stepping comes where the first pass meets it, after the lines before it).
+// The lower resistor's text is made once a row and each upper resistor's once a search.
+template <class R, Variable V>
+std::size_t Walk(WorkingValues& w, SearchOptions options, const LineSink& sink) {
     const bool ruFixed = options.ruFixed;
     const bool rlFixed = options.rlFixed;
-    std::string line;
-    line.reserve(64);
+    std::vector<float> upper;  // the upper walk's values, its end value last
+    std::vector<Text> upperText;
+    bool upperComplete = false;
+    Text lowerText{};
+    char line[kLineRoom];
     std::size_t evaluated = 0;
+    Evaluator<R, V> evaluate(w);
 
     if (!rlFixed) w.Rl = w.RlMin;
     for (;;) {
         if (!ruFixed) w.Ru = w.RuMin;
-        for (;;) {
-            const Pair p = Evaluate(w, variable);
+        lowerText.length = 0;
+        evaluate.Row(w);
+        for (std::size_t j = 0;; ++j) {
+            const Pair p = evaluate(w);
             ++evaluated;
-            const float deviation = Store(X(p.u) - p.target);
-            if (std::fabs(deviation) <= w.MaxErr) {
-                AppendLine(line, w, p.u, deviation);
-                sink(line);
+            if (std::fabs(p.deviation) <= w.MaxErr) {
+                if (upperText.size() <= j) upperText.resize(j + 1, Text{});
+                char* q = lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, w.Rl);
+                *q++ = ' ';
+                q = upperText[j].length != 0 ? Put(q, upperText[j]) : MakeText(q, upperText[j], w.Ru);
+                *q++ = ' ';
+                q = MyStrings::WriteFloatToEng(q, 3, 8, true, static_cast<long double>(w.Rl) + w.Ru);
+                *q++ = ' ';
+                *q++ = ' ';
+                q = MyStrings::WriteFloatToEng(q, 2, 9, true, p.deviation);
+                *q++ = ' ';
+                q = MyStrings::WriteFloatToEng(q, 3, 8, true, p.u);
+                *q++ = ' ';
+                *q++ = ' ';
+                q = MyStrings::WriteFloatToEng(q, 2, 7, true, w.TolSpread);
+                sink(std::string_view(line, static_cast<std::size_t>(q - line)));
             }
             if (ruFixed) break;
+            if (upperComplete) {
+                w.Ru = upper[j + 1];
+                if (j + 2 == upper.size()) break;
+                continue;
+            }
+            if (upper.empty()) upper.push_back(w.Ru);
             w.Ru = Resistor::StepUp(w.Reihe, w.Ru);
-            if (w.Ru >= w.RuMax) break;
+            upper.push_back(w.Ru);
+            if (w.Ru >= w.RuMax) {
+                upperComplete = true;
+                break;
+            }
         }
         if (rlFixed) break;
         w.Rl = Resistor::StepUp(w.Reihe, w.Rl);
-        if (variable == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
+        if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
     }
     return evaluated;
+}
+
+template <class R>
+std::size_t WalkBranch(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+    switch (variable) {
+        case Variable::Top: return Walk<R, Variable::Top>(w, options, sink);
+        case Variable::Bottom: return Walk<R, Variable::Bottom>(w, options, sink);
+        case Variable::Middle: break;
+    }
+    return Walk<R, Variable::Middle>(w, options, sink);
+}
+
+bool Positive(float r) { return r > 0.0f && std::isfinite(r); }
+
+}  // namespace
+
+bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {
+    return std::isfinite(w.Uh) && std::isfinite(w.Um) && std::isfinite(w.Ul) && std::fabs(w.Tol) < 1.0f &&
+           Positive(options.ruFixed ? w.Ru : w.RuMin) && Positive(options.rlFixed ? w.Rl : w.RlMin);
+}
+
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+    if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
+    return WalkBranch<X>(w, variable, options, sink);
+}
+
+std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+    return WalkBranch<X>(w, variable, options, sink);
 }
 
 }  // namespace Divider

@@ -182,10 +182,15 @@ struct Tables {
     // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
     // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
     std::int8_t boundary[kEMax - kEMin + 1];
-    Parts tens[4];  // 1, 10, 100, 1000
+    // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one from the
+    // significand on (the power of ten within that binade, if any).
+    struct Digits {
+        int base;
+        std::uint64_t from;
+    } digits[12];
     U128 zeroLimit;
 
-    Tables() {
+    [[gnu::noinline]] Tables() {
         for (int i = 0; i < kGroups; ++i) {
             const int g = kGMin + 3 * i;
             // volatile keeps the compiler from folding expl with its own, differently rounded, math
@@ -209,7 +214,15 @@ struct Tables {
             while (scale[i].value < low) ++i;  // kGMax is above 2^(kEMax + 1)
             boundary[e - kEMin] = static_cast<std::int8_t>(i);
         }
-        for (int k = 0; k < 4; ++k) tens[k] = PartsOf(static_cast<long double>(kPow10[k]));
+        for (int e = -1; e <= 10; ++e) {
+            Digits& d = digits[e + 1];
+            d.base = e < 0 ? 0 : e < 4 ? 1 : e < 7 ? 2 : e < 10 ? 3 : 4;
+            d.from = ~0ULL;
+            for (int k = 1; k <= 3; ++k) {
+                const Parts ten = PartsOf(static_cast<long double>(kPow10[k]));
+                if (ten.exponent == e) d.from = ten.significand;
+            }
+        }
         zeroLimit = OrderKey(kZeroLimit);
     }
 };
@@ -248,10 +261,6 @@ inline bool Quotient(Parts a, const Scale& s, Parts& q) {
     }
     q.significand = significand;
     return true;
-}
-
-inline bool AtLeast(Parts a, Parts b) {
-    return a.exponent > b.exponent || (a.exponent == b.exponent && a.significand >= b.significand);
 }
 
 int FloorDiv3(long k) { return static_cast<int>(k >= 0 ? k / 3 : -((-k + 2) / 3)); }
@@ -341,7 +350,14 @@ inline void WriteWhole(char* p, std::uint64_t v, int digits) {
 
 }  // namespace
 
-char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long double value) {
+namespace {
+
+// The text with kDecimals decimals, or with decimalsArg for kAnyDecimals: the call forms
+// in use get their digit writing unrolled.
+constexpr int kAnyDecimals = -1;
+
+template <int kDecimals>
+char* Write(char* out, int decimalsArg, int width, bool prefixes, long double value) {
     const Tables& t = GetTables();
     const Bits bits = BitsOf(value);
     const U128 key = OrderKey(bits);  // of the magnitude: the sign bit is not in it
@@ -360,8 +376,10 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long do
         std::memcpy(p + fill, body, 3);
         return p + fill + 3;
     }
-    if (decimals < 0) decimals = 0;
-    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    const int decimals = kDecimals != kAnyDecimals    ? kDecimals
+                         : decimalsArg < 0            ? 0
+                         : decimalsArg > kMaxDecimals ? kMaxDecimals
+                                                      : decimalsArg;
     const Parts magnitude = PartsOf(bits);
 
     int g;
@@ -391,8 +409,8 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long do
     }
 
     // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
-    int intDigits =
-        AtLeast(n, t.tens[0]) + AtLeast(n, t.tens[1]) + AtLeast(n, t.tens[2]) + AtLeast(n, t.tens[3]);
+    const Tables::Digits& dn = t.digits[n.exponent + 1];
+    int intDigits = dn.base + (n.significand >= dn.from);
 
     // d18 = n * 10^(18 - intDigits) rounded half even to an integer: 18 significant digits.
     // The product is d18 * 2^shift with shift = 63 - exponent in 54..64 (n in [0.5, 1024));
@@ -420,7 +438,9 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long do
     const int drop = kSignificant - keep;
     const std::uint64_t q = DivPow10(d18 + 5 * kPow10[drop - 1], drop);  // below 1.5e18 < 2^61
     const std::uint64_t whole = DivPow10(q, decimals);                   // at most 10000: n rounds below 10^4
-    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000);
+    // intDigits, or one more where the rounding carried (999.5 -> 1000); at least one.
+    const int least = intDigits > 0 ? intDigits : 1;
+    const int digits = least + (whole >= kPow10[least]);
     const int bodyLen = digits + (decimals > 0 ? decimals + 1 : 0) + suffix.length;
     const int fill = width > bodyLen ? width - bodyLen : 0;
 
@@ -429,7 +449,11 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long do
     // is read back.
     char* p = out;
     if (negative) *p++ = '-';
-    std::memset(p, ' ', fill <= static_cast<int>(kBlankRun) ? kBlankRun : static_cast<std::size_t>(fill));
+    if (fill <= static_cast<int>(kBlankRun)) {
+        std::memset(p, ' ', kBlankRun);
+    } else {
+        std::memset(p, ' ', static_cast<std::size_t>(fill));
+    }
     p += fill;
     WriteWhole(p, whole, digits);
     p += digits;
@@ -440,6 +464,16 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long do
     }
     std::memcpy(p, suffix.text, sizeof suffix.text);
     return p + suffix.length;
+}
+
+}  // namespace
+
+char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, long double value) {
+    switch (decimals) {
+        case 2: return Write<2>(out, 2, width, prefixes, value);
+        case 3: return Write<3>(out, 3, width, prefixes, value);
+        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
+    }
 }
 
 void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value) {
