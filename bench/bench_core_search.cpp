@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The divider search with the window's default inputs on E24.
 #include <benchmark/benchmark.h>
 

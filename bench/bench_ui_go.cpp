@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole "go" click in the real window, offscreen, against the core search and
 // against filling the memo one line at a time.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and memory probe: prints the wall-clock time (ns since the epoch) at which the
 // window is shown and the event loop runs, then clicks "go" with every pair listed and
 // prints the resident memory. Driven by bench/startup.sh.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Release tree, runs every benchmark on one pinned core and prints the ratios
 # the performance goals are stated in. Usage: bench/run.sh [build-dir]
 # VARDIN_BENCH_CPU picks the core (default 14); the machine is shared, so one core and
@@ -10,10 +11,12 @@ pin=(taskset -c "${VARDIN_BENCH_CPU:-14}")
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j4 --target bench_core_mystrings bench_core_search bench_ui_go probe_startup
+cmake --build "$build" -j4 --target bench_core_mystrings bench_core_search bench_core_series bench_ui_go \
+  probe_startup
 reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 "${pin[@]}" "$build/bench/bench_core_mystrings" "${reps[@]}" --benchmark_out="$out/mystrings.json"
 "${pin[@]}" "$build/bench/bench_core_search" "${reps[@]}" --benchmark_out="$out/search.json"
+"${pin[@]}" "$build/bench/bench_core_series" "${reps[@]}"
 QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/bench_ui_go" --benchmark_out="$out/ui.json"
 "${pin[@]}" python3 bench/peers/divider_brute.py 10 5 | tee "$out/peer.txt"
 "${pin[@]}" python3 bench/peers/divider_brute.py 10 5 plain | tee "$out/peer_plain.txt"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time (process start to the window shown with its event loop running) and
 # resident memory after the 28224-line search, offscreen: median of 10 starts after one
 # warm-up start. Usage: bench/startup.sh [build-dir]

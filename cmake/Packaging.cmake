@@ -1,6 +1,9 @@
-# Desktop integration (menu entry, icons) and the Debian package.
+# SPDX-License-Identifier: MIT
+# Desktop integration (menu entry, icons, AppStream metainfo), the documentation a Debian package
+# carries (copyright, changelog, manual page) and the Debian package itself.
 #
-#   cmake --install <build> --prefix <dir>   bin/vardin, share/applications, share/icons/hicolor
+#   cmake --install <build> --prefix <dir>   bin/vardin, share/applications, share/icons/hicolor,
+#                                             share/metainfo, share/man/man1, share/doc/vardin
 #   cpack                                     (in <build>) vardin_<version>_<arch>.deb
 #
 # Without the window there is nothing to install or package.
@@ -20,16 +23,43 @@ foreach(size 16 32 48 64 128 256)
   install(FILES ${VARDIN_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/vardin.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${VARDIN_PACKAGING_DIR}/org.example.vardin.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the changelog go in compressed as Debian wants them: gzip -9n, no name or
+# time stamp in the header, so the same source always gives the same bytes.
+find_program(VARDIN_GZIP gzip REQUIRED)
+set(VARDIN_GZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+set(VARDIN_GZIPPED)
+foreach(doc vardin.1 changelog)
+  add_custom_command(OUTPUT ${VARDIN_GZIP_DIR}/${doc}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${VARDIN_PACKAGING_DIR}/${doc} ${VARDIN_GZIP_DIR}/${doc}
+                     COMMAND ${VARDIN_GZIP} -9nf ${VARDIN_GZIP_DIR}/${doc}
+                     DEPENDS ${VARDIN_PACKAGING_DIR}/${doc}
+                     COMMENT "Compressing ${doc}"
+                     VERBATIM)
+  list(APPEND VARDIN_GZIPPED ${VARDIN_GZIP_DIR}/${doc}.gz)
+endforeach()
+add_custom_target(vardin_gzipped_docs ALL DEPENDS ${VARDIN_GZIPPED})
+install(FILES ${VARDIN_GZIP_DIR}/vardin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VARDIN_PACKAGING_DIR}/copyright ${VARDIN_GZIP_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vardin)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vardin)
 set(CPACK_PACKAGE_VENDOR "Vardin developers")
 set(CPACK_PACKAGE_CONTACT "Vardin developers <vardin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "voltage divider calculator for standard resistor values")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Vardin dimensions a two-resistor voltage divider from the standard resistor series E6, E12 and E24: "
-    "it lists every pair of resistors that gives the wanted voltage within an accepted error, and tunes "
-    "a divider with a parallel resistor.")
+# The extended description, one string per line (Debian wants lines of at most 80 columns).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Vardin dimensions a two-resistor voltage divider from the standard resistor"
+    "series E6, E12 and E24."
+    ""
+    "On the AutoFit page it lists every pair of resistors that gives the wanted"
+    "voltage within an accepted error, with their sum, the deviation, the voltage"
+    "they give and the spread that the resistor tolerance causes. The Tune page"
+    "puts a parallel resistor across one of them and shows the voltage the divider"
+    "then gives.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.org/vardin/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -41,5 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: is what dpkg-shlibdeps finds for bin/vardin (libqt6widgets6, libc6, ...).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window runs on X11 (libqt6gui6 holds Qt's X11 platform plugin), through XWayland on a Wayland
+# desktop; Qt's Wayland plugin lets it start on a Wayland desktop without XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

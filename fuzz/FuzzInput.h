@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads typed values from a fuzzer's bytes; past the end every read gives zeros.
 #pragma once
 

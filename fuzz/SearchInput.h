@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inputs of one divider search, read from a fuzzer's bytes: branch, fixed flags,
 // series, tolerance, voltages, error and the four bounds and two fixed values. Each
 // minimum is a series value, an arbitrary float, 0 or negative; its maximum lies within a
@@ -11,9 +12,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Divider.h"
 #include "FuzzInput.h"
+#include "SeriesTables.h"
 
 struct SearchInput {
     Divider::Variable variable;
@@ -34,14 +37,13 @@ inline float Voltage(FuzzInput& in) {
 }
 
 inline float Resistance(FuzzInput& in) {
-    static const int kCodes[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+    const std::vector<int>& codes = SeriesTables::Codes(Divider::Series::E24);
     const std::uint8_t pick = in.U8();
     float r;
     if (pick < 160) {
-        const int code = kCodes[in.U8() % 24];
+        const int code = codes[in.U8() % codes.size()];
         const int exp = static_cast<int>(in.U8() % 76) - 38;
-        r = std::strtof((std::to_string(code) + "e" + std::to_string(exp)).c_str(), nullptr);
+        r = SeriesTables::DecimalFloat(code, exp);
     } else if (pick < 240) {
         r = Finite(in.F32());
     } else if (pick < 248) {

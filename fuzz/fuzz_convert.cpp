@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Convert::TryStrToFloat / StrToFloat / FloatToStr.
 //
 // Input: byte 0 picks the separator (bit 0: ',' instead of '.') and the mode (bit 1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MyStrings::FloatToEng / AppendFloatToEng.
 //
 // Input: byte 0 picks how the value is made (raw extended bits, a float, a power of ten

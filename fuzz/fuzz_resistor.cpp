@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resistor::RoundToSeries / NextHigher / NextLower on float arguments, as the callers
 // pass them.
 //
@@ -20,32 +21,15 @@
 #include <vector>
 
 #include "Extended.h"
+#include "Faults.h"
 #include "FuzzInput.h"
 #include "Resistor.h"
+#include "SeriesTables.h"
 
 namespace {
 
-const std::vector<int>& Codes(int series) {
-    static const std::vector<int> e6 = {10, 15, 22, 33, 47, 68};
-    static const std::vector<int> e12 = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-    static const std::vector<int> e24 = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                         33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
-    return series == 0 ? e6 : series == 1 ? e12 : e24;
-}
-
-float DecimalFloat(int code, int exp) {
-    return std::strtof((std::to_string(code) + "e" + std::to_string(exp)).c_str(), nullptr);
-}
-
-// The series values as floats from decade lo to hi, ascending; those beyond the float
-// range collapse into one infinity, which stands for "overflows when stored".
-std::vector<float> Members(int series, int lo, int hi) {
-    std::vector<float> out;
-    for (int e = lo; e <= hi; ++e)
-        for (int c : Codes(series)) out.push_back(DecimalFloat(c, e - 1));
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
+using SeriesTables::Codes;
+using SeriesTables::DecimalFloat;
 
 bool IsMember(const std::vector<float>& m, float v) { return std::binary_search(m.begin(), m.end(), v); }
 
@@ -60,15 +44,6 @@ float Stored(long double r) {
     }
 }
 
-std::string FaultOf(long double (*op)(std::uint8_t, long double), std::uint8_t s, long double v) {
-    try {
-        (void)op(s, v);
-    } catch (const Extended::Fault& e) {
-        return e.what();
-    }
-    return "";
-}
-
 void CheckFaults(std::uint8_t s, float f) {
     const char* expected = f == 0.0f       ? Extended::kDivisionByZero
                            : std::isnan(f) ? Extended::kInvalidOperation
@@ -81,7 +56,9 @@ void CheckFaults(std::uint8_t s, float f) {
 
 void CheckFromOneOhm(int series, std::uint8_t s, float f) {
     const int decade = static_cast<int>(std::floor(std::log10(static_cast<double>(f))));
-    const std::vector<float> m = Members(series, decade - 2, decade + 2);
+    // The members of the two decades either side; those beyond the float range collapse into
+    // one infinity, which stands for "overflows when stored".
+    const std::vector<float> m = SeriesTables::Members(series, decade - 3, decade + 1);
     const auto above = std::upper_bound(m.begin(), m.end(), f);  // first member > f
     FUZZ_CHECK(above != m.end(), "no member above %a", static_cast<double>(f));
     auto below = std::lower_bound(m.begin(), m.end(), f);  // first member >= f

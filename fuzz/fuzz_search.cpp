@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Divider::Search on small random inputs (read as SearchInput.h describes).
 //
 // Checked: the search ends (libFuzzer's -timeout); a fault is one of the three
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Divider.h"
 #include "Extended.h"

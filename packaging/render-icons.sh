@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the PNG sizes of the application icon from icons/vardin.svg (needs rsvg-convert from
 # librsvg2-bin). The PNGs are kept in the tree, so building needs nothing of this.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, testing and benchmarking Vardin need
 # (only those missing), with sudo when not root.
 set -euo pipefail
@@ -9,8 +10,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3
-  clang libclang-rt-14-dev valgrind
-  dpkg-dev file desktop-file-utils
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
+  dpkg-dev file desktop-file-utils lintian appstream man-db gzip
+  weston xwayland qt6-wayland wmctrl
+  libcli11-dev
 )
 
 missing=()

@@ -1,56 +1,79 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless:
-#   1. Release build and every test (build/)
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
-#   3. a short fixed-seed run of each fuzz target, when clang is installed (build-fuzz/)
-#   4. valgrind memcheck over start-up, a default search and a window close (build-vg/)
-set -euo pipefail
+# SPDX-License-Identifier: MIT
+# Sets up, builds and runs the whole test suite headless, stage by stage:
+#   format    clang-format-14 --dry-run --Werror over the tracked sources
+#   tidy      clang-tidy-14 over src/ (scripts/tidy.sh, build-tidy/)
+#   release   the Release build with -Werror and every test (preset `release`, build/)
+#   asan      the same tests built with ASan and UBSan, no recovery (preset `asan`, build-asan/)
+#   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
+#   valgrind  memcheck over start-up, a default search and a window close (valgrind/run.sh, build-vg/)
+# Every stage runs even after one has failed. The last line counts the checks of all stages:
+# a test stage counts its tests from ctest's JUnit report, fuzz/run.sh its targets, any other
+# stage counts as one. Exits non-zero when anything failed. VARDIN_JOBS sets the parallel
+# jobs (default: nproc).
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-jobs="$(nproc)"
+bash scripts/setup.sh || exit 1
+export VARDIN_JOBS="${VARDIN_JOBS:-$(nproc)}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
-passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log)
+passed=0
+failed=0
+failing=()
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-echo "== sanitizer build (ASan + UBSan, no recovery)"
-san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DVARDIN_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1" \
-LSAN_OPTIONS="suppressions=$PWD/valgrind/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1" \
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log
-passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-asan/ctest.log)))
+# stage NAME COMMAND...: runs the command and adds its counts. A command may write
+# "<passed> <failed>" into $VARDIN_STAGE_COUNTS; otherwise its exit status counts as one check.
+stage() {
+  local name=$1 status=0 p=0 f=0
+  shift
+  echo "== $name"
+  rm -f "$scratch/counts"
+  VARDIN_STAGE_COUNTS="$scratch/counts" "$@" || status=$?
+  if [ -s "$scratch/counts" ]; then
+    read -r p f <"$scratch/counts"
+  elif [ "$status" -eq 0 ]; then
+    p=1
+  fi
+  if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then
+    f=1  # failed without naming a failed check: the stage itself
+  fi
+  [ "$status" -eq 0 ] || failing+=("$name")
+  passed=$((passed + p))
+  failed=$((failed + f))
+  echo "== $name: $p passed, $f failed"
+}
 
-echo "== fuzz targets, short runs"
-if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
-  bash fuzz/build.sh
-  # target and run count: a few seconds each
-  for run in convert:200000 floattoeng:200000 resistor:200000 search:50000; do
-    target="fuzz_${run%%:*}"
-    scratch="$(mktemp -d)"  # new inputs go here, not into the committed seeds
-    if ! build-fuzz/"$target" -seed=1 -runs="${run##*:}" -timeout=10 -max_total_time=120 \
-        -artifact_prefix=build-fuzz/"$target"- -print_final_stats=1 \
-        "$scratch" fuzz/corpus/"$target" >build-fuzz/"$target".log 2>&1; then
-      tail -40 build-fuzz/"$target".log
-      echo "$target failed; its input is in build-fuzz/$target-*"
-      rm -rf "$scratch"
-      exit 1
-    fi
-    rm -rf "$scratch"
-    passed=$((passed + 1))
-    echo "$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/"$target".log | head -1)"
-  done
-else
-  echo "clang++ not installed: fuzz runs skipped"
+# preset_tests PRESET: configures and builds the preset, runs its tests and writes their
+# counts from ctest's JUnit report (skipped tests count as neither).
+preset_tests() {
+  local junit="$scratch/$1.xml"
+  cmake --preset "$1" || return 1
+  cmake --build --preset "$1" -j"$VARDIN_JOBS" || return 1
+  local status=0
+  ctest --preset "$1" -j"$VARDIN_JOBS" --output-junit "$junit" || status=$?
+  [ -s "$junit" ] || return 1
+  python3 - "$junit" >"$VARDIN_STAGE_COUNTS" <<'PY' || return 1
+import sys
+import xml.etree.ElementTree as ET
+cases = list(ET.parse(sys.argv[1]).getroot().iter("testcase"))
+passed = sum(c.get("status") == "run" for c in cases)
+failed = sum(c.get("status") == "fail" for c in cases)
+print(passed, failed)
+PY
+  return "$status"
+}
+
+# shellcheck disable=SC2046
+stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h')
+stage tidy bash scripts/tidy.sh
+stage release preset_tests release
+stage asan preset_tests asan
+stage fuzz bash fuzz/run.sh
+stage valgrind bash valgrind/run.sh
+
+if [ ${#failing[@]} -gt 0 ]; then
+  echo "failed stages: ${failing[*]}"
 fi
-
-echo "== valgrind memcheck"
-bash valgrind/run.sh
-passed=$((passed + 1))
-
-# Every stage above stops the script on a failure, so reaching here means all passed.
-echo "all stages: ${passed} passed, 0 failed"
+echo "all stages: ${passed} passed, ${failed} failed"
+[ "$failed" -eq 0 ]

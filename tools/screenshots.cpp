@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the README's screenshots from the real window, one per page, worked as a user would:
 //   AutoFit  after a click on "go" with the defaults,
 //   Tune     after a click on the lower resistor of the schematic and one step of the track bar,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, a default search ("go") and a window close of the real window, as the
 // program runs them, for valgrind memcheck. Error boxes are recorded, not shown.
 // Exit status: 0 after a search that listed lines without an error report.

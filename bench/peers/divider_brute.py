@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A plain brute force of the 28224-line divider job, the peer the search is measured against.
 
 E24 from 1 ohm up to (not including) 10 Mohm for both resistors: 168 x 168 pairs, the tap

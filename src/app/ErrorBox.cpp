@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
 
+#include "ErrorDialog.h"
 #include "Extended.h"
+#include "Repeats.h"
 
 namespace ErrorBox {
 
@@ -13,8 +16,7 @@ namespace {
 class DialogPresenter : public Presenter {
 public:
     void ShowError(const QString& text) override {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Vardin"), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        TErrorDialog box(text, QApplication::activeWindow());
         box.exec();
     }
     void Confirm(const QString& caption, const QString& text) override {
@@ -56,6 +58,7 @@ bool Guarded(const std::function<void()>& f, const std::function<void()>& before
     } catch (...) {
         message = "Unknown error";
     }
+    Repeats::StopAll();
     if (beforeReport) beforeReport();
     ShowError(message);
     return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's error report and its one confirmation dialog.
 //
 // Every handler that Qt enters runs inside Guarded(): an exception ends the
@@ -29,7 +30,8 @@ QString ErrorText(const std::string& message);
 
 void ShowError(const std::string& message);
 
-// Runs f; an exception is reported after beforeReport (if any) has run. Returns false on error.
+// Runs f; on an exception every repeat is stopped (Repeats::StopAll), beforeReport (if any)
+// runs and the error is reported. Returns false on error.
 bool Guarded(const std::function<void()>& f, const std::function<void()>& beforeReport = {});
 
 }  // namespace ErrorBox

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "SpinButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -19,13 +19,13 @@ constexpr int kGlyphWidth = 9;
 constexpr int kGlyphHeight = 6;
 
 // Drawn row by row so that the triangle's pixels do not depend on rasterisation.
-void DrawGlyph(QPainter& p, const QRect& half, bool up, int shiftX, int shiftY) {
+void DrawGlyph(QPainter& p, const QRect& half, bool up, int shiftX, int shiftY, const QColor& color) {
     const int left = half.left() + (half.width() - kGlyphWidth) / 2 + shiftX;
     const int top = half.top() + (half.height() - kGlyphHeight) / 2 + shiftY;
     const int centre = left + kGlyphWidth / 2;
     for (int i = 0; i < kGlyphHeight; ++i) {
         const int y = up ? top + i : top + kGlyphHeight - 1 - i;
-        p.fillRect(centre - kGlyphRows[i], y, 2 * kGlyphRows[i] + 1, 1, Qt::black);
+        p.fillRect(centre - kGlyphRows[i], y, 2 * kGlyphRows[i] + 1, 1, color);
     }
 }
 
@@ -69,7 +69,8 @@ void TSpinButton::paintEvent(QPaintEvent*) {
         s->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, this);
         const int dx = sunken ? s->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this) : 0;
         const int dy = sunken ? s->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this) : 0;
-        DrawGlyph(p, opt.rect, arrow == Arrow::Up, dx, dy);
+        // The palette's button text of the current group: black on the standard palette.
+        DrawGlyph(p, opt.rect, arrow == Arrow::Up, dx, dy, opt.palette.color(QPalette::ButtonText));
     }
 }
 
@@ -134,10 +135,7 @@ void TSpinButton::Click(Arrow arrow) {
     // A copy: the handler may reassign the callback while it runs.
     const std::function<void()> handler = arrow == Arrow::Up ? OnUpClick : OnDownClick;
     if (!handler) return;
-    QPointer<TSpinButton> self(this);
-    ErrorBox::Guarded(handler, [self] {
-        if (self) self->Cancel();
-    });
+    ErrorBox::Guarded(handler);
 }
 
 void TSpinButton::Cancel() {

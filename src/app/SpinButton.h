@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An up/down spin button: two arrow halves that click on release and repeat while held.
 #pragma once
 
@@ -12,7 +13,7 @@ public:
 
     explicit TSpinButton(QWidget* parent = nullptr);
 
-    // Entered once per click, through ErrorBox::Guarded.
+    // Entered once per click, through ErrorBox::Guarded (whose error report ends the hold).
     std::function<void()> OnUpClick;
     std::function<void()> OnDownClick;
 
@@ -23,6 +24,9 @@ public:
     Arrow HeldArrow() const { return held_; }
     // The arrow drawn sunken: the held one while the pointer is over it.
     Arrow SunkenArrow() const { return over_ ? held_ : Arrow::None; }
+
+    // Ends a hold: no more repeated clicks until the next press.
+    void StopRepeat() { Cancel(); }
 
     QSize sizeHint() const override;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Vardin1.h"
 
 #include <QApplication>
@@ -6,14 +7,15 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
@@ -24,13 +26,17 @@
 #include <string>
 #include <tuple>
 
+#include "Button.h"
 #include "Convert.h"
 #include "ErrorBox.h"
 #include "Extended.h"
 #include "MyStrings.h"
+#include "Repeats.h"
 #include "Resistor.h"
 #include "SpinButton.h"
+#include "TrackBar.h"
 #include "Tune.h"
+#include "WindowStyle.h"
 
 TForm1* Form1 = nullptr;
 
@@ -41,17 +47,13 @@ namespace {
 
 constexpr int kHintShownMs = 2500;
 constexpr int kDesignedHeight = 456;
+// The largest frame (both borders, or title bar and bottom border) taken as the window manager's:
+// with it every control still fits in the client area of a 430 x 400 window. What Qt measures
+// beyond it is no frame (weston's X11 frames, which publish no extents, count their drop shadow)
+// and is not subtracted.
+constexpr int kMaxFrameWidth = 12;
+constexpr int kMaxFrameHeight = 48;
 const char* const kImageHint = "Select which resistor to parallel";
-
-// Tool tips wake up after 500 ms.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 void SetHint(QWidget* w, const char* hint) {
     w->setToolTip(QString::fromUtf8(hint));
@@ -91,7 +93,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const ch
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* caption) {
-    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    auto* button = Place(new TButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
     button->setAutoDefault(false);
     return button;
 }
@@ -262,11 +264,40 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
         auto* button = new QRadioButton(items[i], this);
         button->setGeometry(5, top + i * step, 59, step);
         group_->addButton(button, i);
+        button->installEventFilter(this);
         items_.push_back(button);
     }
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on && !signalsBlocked()) emit Click();
+        if (!on) return;
+        UpdateTabStop();
+        if (!signalsBlocked()) emit Click();
     });
+    UpdateTabStop();
+}
+
+void TRadioGroup::UpdateTabStop() {
+    const int stop = std::max(0, group_->checkedId());  // the first when none is selected
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    // An item that took the focus without being selected (pressed, then released off it) has
+    // taken the tab stop from the selected one: give it back.
+    if (event->type() == QEvent::FocusOut) UpdateTabStop();
+    if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+    const auto at = std::find(items_.begin(), items_.end(), watched);
+    if (step == 0 || at == items_.end() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QGroupBox::eventFilter(watched, event);
+    const int count = static_cast<int>(items_.size());
+    QRadioButton* next = items_[static_cast<std::size_t>((int(at - items_.begin()) + step + count) % count)];
+    next->setFocus(Qt::OtherFocusReason);
+    if (!next->isChecked()) next->click();
+    return true;
 }
 
 int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
@@ -280,6 +311,7 @@ void TRadioGroup::SetItemIndex(int index) {
         checked->setChecked(false);
         group_->setExclusive(true);
     }
+    UpdateTabStop();
 }
 
 QRadioButton* TRadioGroup::Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
@@ -302,12 +334,14 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event);
 // ---------------------------------------------------------------- the window
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    if (dynamic_cast<HintStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new HintStyle);
+    if (qobject_cast<TWindowStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new TWindowStyle);
     Convert::SetDecimalSeparator(LocaleSeparator());
     CreateControls();
     FormCreate();
     ConnectEvents();
     installEventFilter(this);
+    Repeats::Watch();
 }
 
 TForm1::~TForm1() {
@@ -339,6 +373,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetHint(Memo1, "dclick to  clear");
     Memo1->viewport()->installEventFilter(this);
+    Memo1Csv = new MemoCsv(Memo1);
 
     PageControl1 = Place(new QTabWidget(this), "PageControl1", 56, 0, 361, 233);
     AutoFit = new QWidget;
@@ -386,7 +421,7 @@ void TForm1::CreateControls() {
     p = Tune;
     FTHigh = MakeReadOnly(p, "FTHigh", 280, 0, 73, 21, "FTHigh");
     SetHint(FTHigh, "the upper bound = 100 times the parallel");
-    FineTune = Place(new QSlider(Qt::Vertical, p), "FineTune", 224, 0, 49, 201);
+    FineTune = Place(new TTrackBar(Qt::Vertical, p), "FineTune", 224, 0, 49, 201);
     FineTune->setRange(0, 10);
     FineTune->setValue(10);
     FineTune->setInvertedAppearance(true);
@@ -532,7 +567,9 @@ void TForm1::FormCreate() {
 
 QSize TForm1::FrameExtra() const {
     if (!isWindow()) return {0, 0};
-    return frameGeometry().size() - geometry().size();
+    const QSize extra = frameGeometry().size() - geometry().size();
+    const auto plausible = [](int value, int most) { return value >= 0 && value <= most ? value : 0; };
+    return {plausible(extra.width(), kMaxFrameWidth), plausible(extra.height(), kMaxFrameHeight)};
 }
 
 void TForm1::FormResize() {
@@ -541,22 +578,52 @@ void TForm1::FormResize() {
     const int clientWidth = 430 - extra.width();
     const int minClientHeight = 400 - extra.height();
     if (isWindow()) {
-        // Constraints let the window manager hold the rule while the frame is dragged.
-        if (minimumWidth() != clientWidth || maximumWidth() != clientWidth ||
+        // A Wayland compositor dictates the size of a maximised or full-screen window, and a client
+        // that commits another one is disconnected. So the size is taken as it comes and the state
+        // is undone; the rule applies again once the window is back to normal.
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            });
+            Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
+            return;
+        }
+        // Constraints let the window manager hold the rule while the frame is dragged. On Wayland a
+        // maximum width would also bound the compositor's maximised size, so there the width is
+        // held by the resize below only.
+        const int maxWidth = wayland ? QWIDGETSIZE_MAX : clientWidth;
+        if (minimumWidth() != clientWidth || maximumWidth() != maxWidth ||
             minimumHeight() != minClientHeight) {
             setMinimumSize(clientWidth, minClientHeight);
-            setMaximumWidth(clientWidth);
+            setMaximumWidth(maxWidth);
         }
         int clientHeight = std::max(height(), minClientHeight);
+        bool firstFrame = false;
         if (!framed_ && !extra.isNull()) {
             // First sight of the frame: the designed outer height of 456 includes it.
-            framed_ = true;
+            framed_ = firstFrame = true;
             if (height() == kDesignedHeight)
                 clientHeight = std::max(kDesignedHeight - extra.height(), minClientHeight);
         }
         if (width() != clientWidth || height() != clientHeight) resize(clientWidth, clientHeight);
+        if (firstFrame && !wayland) FitOnScreen(QSize(clientWidth, clientHeight) + extra);
     }
     Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
+}
+
+void TForm1::FitOnScreen(const QSize& outer) {
+    // Where the designed position puts part of the frame off the screen (a large scale factor), the
+    // window moves just enough to lie on the available area; an axis it cannot fit on starts at the
+    // area's edge.
+    const QRect area = screen()->availableGeometry();
+    const auto fit = [](int at, int size, int start, int length) {
+        return size > length ? start : std::clamp(at, start, start + length - size);
+    };
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint to(fit(at.x(), outer.width(), area.left(), area.width()),
+                    fit(at.y(), outer.height(), area.top(), area.height()));
+    if (to != at) move(to);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -581,6 +648,7 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 // ---------------------------------------------------------------- AutoFit
 
 void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
     Memo1->clear();
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
@@ -609,6 +677,7 @@ void TForm1::gobtnClick() {
     }
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
+    Memo1Csv->Begin(W, variable);
 
     // Lines are collected and shown in one edit; a fault shows those made so far. They go
     // into the document a block of kLinesPerBlock at a time, joined by line separators:
@@ -623,18 +692,23 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     try {
-        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()}, [&](std::string_view line) {
-            if (lines > 0) {
-                text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
-            }
-            text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
-            ++lines;
-        });
+        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()},
+                        Divider::PairSink([&](const Divider::ListedPair& pair) {
+                            if (lines > 0) {
+                                text +=
+                                    lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+                            }
+                            text += QLatin1String(pair.line.data(), static_cast<qsizetype>(pair.line.size()));
+                            ++lines;
+                            Memo1Csv->Add(pair);
+                        }));
     } catch (...) {
         flush();
+        Memo1Csv->Finish();
         throw;
     }
     flush();
+    Memo1Csv->Finish();
 }
 
 void TForm1::rufixClick() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the AutoFit, Tune and About pages around one result memo.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "Divider.h"
 #include "Memo.h"
+#include "MemoCsv.h"
 
 // The error group's items and the accepted error each sets; the last one ("else")
 // takes its value from ErrorEdit.
@@ -59,7 +61,9 @@ private:
     bool turnedOn_ = false;
 };
 
-// A group box of exclusive radio buttons with an item index (-1: none selected).
+// A group box of exclusive radio buttons with an item index (-1: none selected). It is one
+// stop in the tab order, on the selected item (the first when none is); the arrow keys select
+// the next or previous item, round the ends.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -71,7 +75,11 @@ public:
 signals:
     void Click();  // the user selected another item
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void UpdateTabStop();
     QButtonGroup* group_;
     std::vector<QRadioButton*> items_;
 };
@@ -105,6 +113,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
+    MemoCsv* Memo1Csv;  // Memo1's CSV context menu over the last search's pairs
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;
@@ -225,6 +234,7 @@ private:
                         const QLineEdit* edit, float& voltage);
     void ApplySizeRule();
     QSize FrameExtra() const;
+    void FitOnScreen(const QSize& outer);
     QSize appliedExtra_;
     bool framed_ = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Convert.h"
 
 #include <charconv>
@@ -54,6 +55,10 @@ char DecimalSeparator() { return g_separator; }
 void SetDecimalSeparator(char separator) { g_separator = separator; }
 
 bool TryStrToFloat(std::string_view text, long double& value) {
+    return TryStrToFloat(text, g_separator, value);
+}
+
+bool TryStrToFloat(std::string_view text, char separator, long double& value) {
     std::size_t i = 0;
     std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -70,7 +75,7 @@ bool TryStrToFloat(std::string_view text, long double& value) {
         plain += text[i++];
         ++digits;
     }
-    if (i < n && text[i] == g_separator) {
+    if (i < n && text[i] == separator) {
         ++i;
         plain += '.';
         while (i < n && IsDigit(text[i])) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text <-> real conversions of the text boxes, independent of the C library's locale.
 #pragma once
 
@@ -16,6 +17,8 @@ void SetDecimalSeparator(char separator);
 // blanks. Gives the nearest extended value; underflow gives the denormal or zero.
 // Returns false for anything else, a value beyond the extended range included.
 bool TryStrToFloat(std::string_view text, long double& value);
+// The same grammar with the given decimal separator.
+bool TryStrToFloat(std::string_view text, char separator, long double& value);
 
 // As TryStrToFloat; throws Extended::Fault "'<text>' is not a valid floating point value".
 long double StrToFloat(std::string_view text);

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "Divider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +150,35 @@ struct Evaluator<PlainReal, V> {
     }
 };
 
+// Next value of a stepped resistor off the series: the smallest value above v.
+float StepThrough(const SearchOptions& options, float v) {
+    if (options.walk == Walk::Members && !(v > 0.0f)) {
+        Resistor::NextHigher(0, v);  // faults on 0 or less as the series do
+    }
+    const auto& values = *options.values;
+    const auto next = std::upper_bound(values.begin(), values.end(), v);
+    if (next != values.end()) return *next;
+    if (options.walk == Walk::Members) Extended::RaiseOverflow();
+    return std::numeric_limits<float>::infinity();  // ends the loop, as passing the maximum does
+}
+
+float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
+    return options.walk == Walk::Series ? Resistor::StepUp(reihe, v) : StepThrough(options, v);
+}
+
+// The first value of a stepped resistor; false when a list holds none from min on.
+bool First(const SearchOptions& options, float min, float& first) {
+    if (options.walk != Walk::Listed) {
+        first = min;
+        return true;
+    }
+    const auto& values = *options.values;
+    const auto it = std::lower_bound(values.begin(), values.end(), min);
+    if (it == values.end()) return false;
+    first = *it;
+    return true;
+}
+
 // A resistor's text (2 decimals, width 7), kept to be copied into later lines.
 struct Text {
     char text[15];
@@ -176,90 +209,155 @@ constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 // resistor: its first pass steps it and keeps each value, later passes replay them (so a
 // fault of the stepping comes where the first pass meets it, after the lines before it).
 // The lower resistor's text is made once a row and each upper resistor's once a search.
-template <class R, Variable V>
-std::size_t Walk(WorkingValues& w, SearchOptions options, const LineSink& sink) {
+// sink(values, line) takes each listed pair.
+template <class R, Variable V, class Sink>
+std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink& sink) {
     const bool ruFixed = options.ruFixed;
     const bool rlFixed = options.rlFixed;
+    SearchStats* const stats = options.stats;
     std::vector<float> upper;  // the upper walk's values, its end value last
     std::vector<Text> upperText;
     bool upperComplete = false;
     Text lowerText{};
     char line[kLineRoom];
     std::size_t evaluated = 0;
-    Evaluator<R, V> evaluate(w);
+    float closest = std::numeric_limits<float>::infinity();
+    if (stats) *stats = SearchStats{};
 
-    if (!rlFixed) w.Rl = w.RlMin;
-    for (;;) {
-        if (!ruFixed) w.Ru = w.RuMin;
-        lowerText.length = 0;
-        evaluate.Row(w);
-        for (std::size_t j = 0;; ++j) {
-            const Pair p = evaluate(w);
-            ++evaluated;
-            if (std::fabs(p.deviation) <= w.MaxErr) {
-                if (upperText.size() <= j) upperText.resize(j + 1, Text{});
-                char* q = lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, w.Rl);
-                *q++ = ' ';
-                q = upperText[j].length != 0 ? Put(q, upperText[j]) : MakeText(q, upperText[j], w.Ru);
-                *q++ = ' ';
-                q = MyStrings::WriteFloatToEng(q, 3, 8, true, static_cast<long double>(w.Rl) + w.Ru);
-                *q++ = ' ';
-                *q++ = ' ';
-                q = MyStrings::WriteFloatToEng(q, 2, 9, true, p.deviation);
-                *q++ = ' ';
-                q = MyStrings::WriteFloatToEng(q, 3, 8, true, p.u);
-                *q++ = ' ';
-                *q++ = ' ';
-                q = MyStrings::WriteFloatToEng(q, 2, 7, true, w.TolSpread);
-                sink(std::string_view(line, static_cast<std::size_t>(q - line)));
-            }
-            if (ruFixed) break;
-            if (upperComplete) {
-                w.Ru = upper[j + 1];
-                if (j + 2 == upper.size()) break;
-                continue;
-            }
-            if (upper.empty()) upper.push_back(w.Ru);
-            w.Ru = Resistor::StepUp(w.Reihe, w.Ru);
-            upper.push_back(w.Ru);
-            if (w.Ru >= w.RuMax) {
-                upperComplete = true;
-                break;
-            }
-        }
-        if (rlFixed) break;
-        w.Rl = Resistor::StepUp(w.Reihe, w.Rl);
-        if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
+    float ruFirst = w.Ru;
+    float rlFirst = w.Rl;
+    if ((!ruFixed && !First(options, w.RuMin, ruFirst)) || (!rlFixed && !First(options, w.RlMin, rlFirst))) {
+        return 0;
     }
+    try {
+        Evaluator<R, V> evaluate(w);
+        if (!rlFixed) w.Rl = rlFirst;
+        for (;;) {
+            if (!ruFixed) w.Ru = ruFirst;
+            lowerText.length = 0;
+            evaluate.Row(w);
+            for (std::size_t j = 0;; ++j) {
+                const Pair p = evaluate(w);
+                ++evaluated;
+                const float distance = std::fabs(p.deviation);
+                if (distance <= w.MaxErr || (stats && distance < closest)) {
+                    const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
+                    if (stats && distance < closest) {
+                        closest = distance;
+                        stats->any = true;
+                        stats->closest = values;
+                    }
+                    if (distance <= w.MaxErr) {
+                        if (upperText.size() <= j) upperText.resize(j + 1, Text{});
+                        char* q =
+                            lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, w.Rl);
+                        *q++ = ' ';
+                        q = upperText[j].length != 0 ? Put(q, upperText[j]) : MakeText(q, upperText[j], w.Ru);
+                        *q++ = ' ';
+                        q = MyStrings::WriteFloatToEng(q, 3, 8, true, values.total());
+                        *q++ = ' ';
+                        *q++ = ' ';
+                        q = MyStrings::WriteFloatToEng(q, 2, 9, true, p.deviation);
+                        *q++ = ' ';
+                        q = MyStrings::WriteFloatToEng(q, 3, 8, true, p.u);
+                        *q++ = ' ';
+                        *q++ = ' ';
+                        q = MyStrings::WriteFloatToEng(q, 2, 7, true, w.TolSpread);
+                        sink(values, std::string_view(line, static_cast<std::size_t>(q - line)));
+                    }
+                }
+                if (ruFixed) break;
+                if (upperComplete) {
+                    w.Ru = upper[j + 1];
+                    if (j + 2 == upper.size()) break;
+                    continue;
+                }
+                if (upper.empty()) upper.push_back(w.Ru);
+                w.Ru = Step(options, w.Reihe, w.Ru);
+                upper.push_back(w.Ru);
+                if (w.Ru >= w.RuMax) {
+                    upperComplete = true;
+                    break;
+                }
+            }
+            if (rlFixed) break;
+            w.Rl = Step(options, w.Reihe, w.Rl);
+            if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
+        }
+    } catch (...) {
+        if (stats) stats->evaluated = evaluated;
+        throw;
+    }
+    if (stats) stats->evaluated = evaluated;
     return evaluated;
 }
 
-template <class R>
-std::size_t WalkBranch(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
+template <class R, class Sink>
+std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
     switch (variable) {
-        case Variable::Top: return Walk<R, Variable::Top>(w, options, sink);
-        case Variable::Bottom: return Walk<R, Variable::Bottom>(w, options, sink);
+        case Variable::Top: return WalkPairs<R, Variable::Top>(w, options, sink);
+        case Variable::Bottom: return WalkPairs<R, Variable::Bottom>(w, options, sink);
         case Variable::Middle: break;
     }
-    return Walk<R, Variable::Middle>(w, options, sink);
+    return WalkPairs<R, Variable::Middle>(w, options, sink);
+}
+
+template <class Sink>
+std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
+    if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
+    return WalkBranch<X>(w, variable, options, sink);
 }
 
 bool Positive(float r) { return r > 0.0f && std::isfinite(r); }
 
 }  // namespace
 
+void AppendResultLine(std::string& line, const PairValues& pair) {
+    using MyStrings::AppendFloatToEng;
+    line.clear();
+    AppendFloatToEng(line, 2, 7, true, pair.rl);
+    line += ' ';
+    AppendFloatToEng(line, 2, 7, true, pair.ru);
+    line += ' ';
+    AppendFloatToEng(line, 3, 8, true, pair.total());
+    line += "  ";
+    AppendFloatToEng(line, 2, 9, true, pair.deviation);
+    line += ' ';
+    AppendFloatToEng(line, 3, 8, true, pair.u);
+    line += "  ";
+    AppendFloatToEng(line, 2, 7, true, pair.spread);
+}
+
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {
+    float ruFirst = w.Ru;
+    float rlFirst = w.Rl;
+    if (!options.ruFixed && !First(options, w.RuMin, ruFirst)) return false;
+    if (!options.rlFixed && !First(options, w.RlMin, rlFirst)) return false;
     return std::isfinite(w.Uh) && std::isfinite(w.Um) && std::isfinite(w.Ul) && std::fabs(w.Tol) < 1.0f &&
-           Positive(options.ruFixed ? w.Ru : w.RuMin) && Positive(options.rlFixed ? w.Rl : w.RlMin);
+           Positive(ruFirst) && Positive(rlFirst);
+}
+
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
+    return SearchWith(w, variable, options, [&sink](const PairValues& values, std::string_view line) {
+        ListedPair pair;
+        static_cast<PairValues&>(pair) = values;
+        pair.line = line;
+        sink(pair);
+    });
 }
 
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
-    if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
-    return WalkBranch<X>(w, variable, options, sink);
+    return SearchWith(w, variable, options,
+                      [&sink](const PairValues&, std::string_view line) { sink(line); });
 }
 
-std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
-    return WalkBranch<X>(w, variable, options, sink);
+std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
+    return WalkBranch<X>(w, variable, options, [&sink](const PairValues& values, std::string_view line) {
+        ListedPair pair;
+        static_cast<PairValues&>(pair) = values;
+        pair.line = line;
+        sink(pair);
+    });
 }
 
 }  // namespace Divider

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The divider search behind "go".
 #pragma once
 
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "WorkingValues.h"
 
@@ -33,24 +35,69 @@ bool VoltageOrderOk(float uh, float um, float ul);
 
 using LineSink = std::function<void(std::string_view line)>;
 
-// What the check boxes decide: a fixed resistor keeps its working value and makes one pass.
+// One evaluated pair in the working values' single precision. total() is the
+// extended sum Rl + Ru the line's third number shows.
+struct PairValues {
+    float rl = 0;
+    float ru = 0;
+    float deviation = 0;  // u - target, signed
+    float u = 0;          // the branch's voltage for the pair
+    float uTolA = 0;      // tolerance extremes, as stored into the working values
+    float uTolB = 0;
+    float spread = 0;  // |uTolB - uTolA|
+    long double total() const { return static_cast<long double>(rl) + ru; }
+};
+
+// A pair within MaxErr with its result line.
+struct ListedPair : PairValues {
+    std::string_view line;
+};
+using PairSink = std::function<void(const ListedPair& pair)>;
+
+// The result line of a pair: six FloatToEng texts, as the memo shows them.
+void AppendResultLine(std::string& line, const PairValues& pair);
+
+// How a stepped resistor moves to its next value.
+enum class Walk {
+    Series,   // NextHigher on w.Reihe (E6, E12, E24)
+    Members,  // the smallest of values above it; starts at the minimum as typed; stepping 0 or less
+              // faults as NextHigher does, stepping past the last value overflows
+    Listed,   // only values: starts at the first one >= the minimum, ends after the last
+};
+
+// Filled by Search, also when a fault ends it.
+struct SearchStats {
+    std::size_t evaluated = 0;  // pairs evaluated to the end
+    bool any = false;           // closest holds a pair
+    PairValues closest;         // the first pair of smallest |deviation|
+};
+
+// What the check boxes decide (a fixed resistor keeps its working value and
+// makes one pass), and how the others step.
 struct SearchOptions {
     bool ruFixed = false;
     bool rlFixed = false;
+    Walk walk = Walk::Series;
+    const std::vector<float>* values = nullptr;  // ascending, distinct; for Members and Listed
+    SearchStats* stats = nullptr;
 };
 
 // Walks both resistors from their minima up the series (a fixed one keeps its
-// value and makes one pass) and hands every pair within MaxErr to sink as one
-// result line, as soon as it is made. Reads and writes the working values; a
-// fault (Extended::Fault) ends the walk where it happens. Returns the number of
-// pairs evaluated.
+// value and makes one pass) and hands every pair within MaxErr to sink with
+// its result line, as soon as it is made. Reads and writes the working values;
+// a fault (Extended::Fault) ends the walk where it happens. Returns the number
+// of pairs evaluated.
 //
 // A maximum the stepping never meets exactly (not a series value, or not above
 // the minimum) ends its loop once the stepped value reaches or passes it.
 //
 // Where the inputs make every fault of the formulas impossible (FaultsImpossible) the
 // formulas run without their checks and give the same bits; the stores into the working
-// values and the stepping stay checked.
+// values and the stepping stay checked. The upper resistor's walk is stepped once and
+// replayed for every lower resistor; each resistor's text is made once.
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
+
+// The same search handing out the result lines only.
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink);
 
 // True when no formula of a search from w can fault: finite voltages, a tolerance of
@@ -61,6 +108,6 @@ bool FaultsImpossible(const WorkingValues& w, SearchOptions options);
 
 // Search with every operation checked whatever the inputs: what Search runs when a fault
 // is possible. For comparing the two.
-std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink);
+std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 }  // namespace Divider

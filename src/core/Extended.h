@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended-precision arithmetic that traps like an FPU with its exceptions unmasked.
 //
 // Every operation on CheckedReal checks its result: a division by zero, an invalid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bits of an x87 80-bit extended value: a 64-bit significand with an explicit integer
 // bit in bytes 0..7, the sign and a 15-bit exponent (bias 16383) in bytes 8 and 9.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engineering text of numbers: a fixed-point number from 1 to below 1000,
 // right-aligned in a field, followed by an SI prefix letter or "e<exponent>".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard resistor series E6, E12 and E24.
 //
 // series: 0 = E6, 1 = E12, 2 = E24. Values in ohms. Every result, stored as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tune page's arithmetic: the parallel resistor, the tuned voltage and the ladder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's working values, in volts and ohms, with their creation values,
 // and names for the values of its byte fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FloatToEngReference.h"
 
 #include <algorithm>

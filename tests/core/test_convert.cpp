@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,14 +6,9 @@
 
 #include "Convert.h"
 #include "Extended.h"
+#include "SeparatorGuard.h"
 
 namespace {
-
-struct SeparatorGuard {
-    explicit SeparatorGuard(char c) : saved(Convert::DecimalSeparator()) { Convert::SetDecimalSeparator(c); }
-    ~SeparatorGuard() { Convert::SetDecimalSeparator(saved); }
-    char saved;
-};
 
 struct ParseCase {
     const char* text;

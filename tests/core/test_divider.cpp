@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,23 +8,12 @@
 #include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
+#include "Faults.h"
+#include "SearchInputs.h"
 
 using Divider::Variable;
 
 namespace {
-
-// The window's inputs after a default "go".
-Divider::WorkingValues Defaults() {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
-    w.RlMin = 1.0f;
-    w.RlMax = 10e6f;
-    w.RuMin = 1.0f;
-    w.RuMax = 10e6f;
-    return w;
-}
 
 struct SearchRun {
     std::vector<std::string> lines;
@@ -33,18 +23,16 @@ struct SearchRun {
 
 SearchRun RunSearch(Divider::WorkingValues& w, Variable v, bool ruFixed = false, bool rlFixed = false) {
     SearchRun run;
-    try {
+    run.fault = FaultOf([&] {
         run.pairs = Divider::Search(w, v, {ruFixed, rlFixed},
                                     [&](std::string_view line) { run.lines.emplace_back(line); });
-    } catch (const Extended::Fault& e) {
-        run.fault = e.what();
-    }
+    });
     return run;
 }
 
 TEST(DividerSearch, DefaultSearchListsTheKnownPair) {
     Convert::SetDecimalSeparator('.');
-    auto w = Defaults();
+    auto w = DefaultInputs();
     const SearchRun run = RunSearch(w, Variable::Middle);
     EXPECT_EQ(run.fault, "");
     EXPECT_EQ(run.pairs, 168u * 168u);
@@ -72,7 +60,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
     } series[] = {{0, 42}, {1, 84}, {2, 168}};
     for (const auto& s : series) {
         for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-            auto w = Defaults();
+            auto w = DefaultInputs();
             w.Reihe = s.reihe;
             w.MaxErr = 1e30f;
             const SearchRun run = RunSearch(w, v);
@@ -85,7 +73,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
 }
 
 TEST(DividerSearch, TenVoltErrorListsEveryPairInOrder) {
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.MaxErr = 10.0f;
     const SearchRun run = RunSearch(w, Variable::Middle);
     ASSERT_EQ(run.lines.size(), 28224u);
@@ -95,7 +83,7 @@ TEST(DividerSearch, TenVoltErrorListsEveryPairInOrder) {
 }
 
 TEST(DividerSearch, FixedResistors) {
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.MaxErr = 10.0f;
     w.Ru = 4700.0f;
     w.Rl = 1600.0f;
@@ -106,13 +94,13 @@ TEST(DividerSearch, FixedResistors) {
     EXPECT_EQ(w.Ru, 4700.0f);
     EXPECT_EQ(w.Rl, 1600.0f);
 
-    w = Defaults();
+    w = DefaultInputs();
     w.Ru = 4700.0f;
     run = RunSearch(w, Variable::Top, true, false);
     EXPECT_EQ(run.pairs, 168u);
     EXPECT_EQ(w.Ru, 4700.0f);
 
-    w = Defaults();
+    w = DefaultInputs();
     w.Rl = 1600.0f;
     run = RunSearch(w, Variable::Bottom, false, true);
     EXPECT_EQ(run.pairs, 168u);
@@ -155,7 +143,7 @@ TEST(DividerSearch, BranchFormulasAndTolerances) {
 
 TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     // Ru 0 in the middle branch gives U = Uh, then stepping 0 divides by zero.
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.RuMin = 0.0f;
     w.MaxErr = 10.0f;
     SearchRun run = RunSearch(w, Variable::Middle);
@@ -163,19 +151,19 @@ TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0].substr(36, 8), "   5.000");
 
-    w = Defaults();
+    w = DefaultInputs();
     w.RlMin = 0.0f;
     run = RunSearch(w, Variable::Top);
     EXPECT_EQ(run.fault, "Floating point division by zero");
     EXPECT_TRUE(run.lines.empty());
 
-    w = Defaults();
+    w = DefaultInputs();
     w.RuMin = 0.0f;
     run = RunSearch(w, Variable::Bottom);
     EXPECT_EQ(run.fault, "Floating point division by zero");
     EXPECT_TRUE(run.lines.empty());
 
-    w = Defaults();
+    w = DefaultInputs();
     w.RuMin = -5.0f;
     w.MaxErr = 1e30f;
     run = RunSearch(w, Variable::Middle);
@@ -183,7 +171,7 @@ TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     EXPECT_EQ(run.lines.size(), 1u);
 
     // Both resistors 0 in the middle branch: 0/0.
-    w = Defaults();
+    w = DefaultInputs();
     w.Ru = w.Rl = 0.0f;
     run = RunSearch(w, Variable::Middle, true, true);
     EXPECT_EQ(run.fault, "Floating point division by zero");
@@ -201,7 +189,7 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
         {0.5f, 1.0f, 25},              // below 1 ohm, still ends
     };
     for (const auto& c : cases) {
-        auto w = Defaults();
+        auto w = DefaultInputs();
         w.RuMin = w.RlMin = c.min;
         w.RuMax = w.RlMax = c.max;
         const SearchRun run = RunSearch(w, Variable::Middle);
@@ -214,7 +202,7 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
 }
 
 TEST(DividerSearch, BottomBranchLowerLoopPassesItsMaximum) {
-    auto w = Defaults();
+    auto w = DefaultInputs();
     w.MaxErr = 1e30f;
     w.RuMin = 1000.0f;
     w.RuMax = 1100.0f;  // one upper value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -5,19 +6,11 @@
 #include <string>
 
 #include "Extended.h"
+#include "Faults.h"
 
 using X = Extended::CheckedReal;  // short name for formulas
 
 namespace {
-
-std::string FaultOf(void (*f)()) {
-    try {
-        f();
-    } catch (const Extended::Fault& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(Extended, FaultsCarryTheirMessages) {
     EXPECT_EQ(FaultOf([] { (void)(X(1) / X(0)); }), "Floating point division by zero");

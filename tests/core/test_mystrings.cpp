@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,6 +12,7 @@
 
 #include "Convert.h"
 #include "MyStrings.h"
+#include "SeparatorGuard.h"
 
 namespace {
 
@@ -26,19 +28,6 @@ struct Case {
 };
 
 long double Below(long double v) { return std::nextafter(v, 0.0L); }
-
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char separator) : saved_(Convert::DecimalSeparator()) {
-        Convert::SetDecimalSeparator(separator);
-    }
-    ~SeparatorGuard() { Convert::SetDecimalSeparator(saved_); }
-    SeparatorGuard(const SeparatorGuard&) = delete;
-    SeparatorGuard& operator=(const SeparatorGuard&) = delete;
-
-private:
-    char saved_;
-};
 
 void ExpectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {

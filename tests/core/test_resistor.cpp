@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "Extended.h"
+#include "Faults.h"
 #include "Resistor.h"
+#include "SeriesTables.h"
 
 namespace {
 
@@ -18,36 +21,9 @@ constexpr std::uint8_t kE6 = 0;
 constexpr std::uint8_t kE12 = 1;
 constexpr std::uint8_t kE24 = 2;
 
-const std::vector<int>& Codes(std::uint8_t series) {
-    static const std::vector<int> e6 = {10, 15, 22, 33, 47, 68};
-    static const std::vector<int> e12 = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-    static const std::vector<int> e24 = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                         33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
-    return series == kE6 ? e6 : series == kE12 ? e12 : e24;
-}
-
-// The float of the decimal number code * 10^exp, as the text "<code>e<exp>" parses.
-float DecimalFloat(int code, int exp) {
-    const std::string text = std::to_string(code) + "e" + std::to_string(exp);
-    return std::strtof(text.c_str(), nullptr);
-}
-
-// All series values code * 10^exp with exp in [lo, hi], ascending, as floats.
-std::vector<float> Members(std::uint8_t series, int lo, int hi) {
-    std::vector<float> out;
-    for (int exp = lo; exp <= hi; ++exp)
-        for (int code : Codes(series)) out.push_back(DecimalFloat(code, exp));
-    return out;
-}
-
-std::string FaultOf(long double (*f)(std::uint8_t, long double), std::uint8_t series, long double v) {
-    try {
-        (void)f(series, v);
-    } catch (const Extended::Fault& e) {
-        return e.what();
-    }
-    return "";
-}
+using SeriesTables::Codes;
+using SeriesTables::DecimalFloat;
+using SeriesTables::Members;
 
 enum class Op { Round, Up, Down };
 

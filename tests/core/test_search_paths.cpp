@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's fast paths against what they replace.
 //
 // - Where FaultsImpossible holds, Search runs the formulas unchecked; SearchChecked
@@ -53,7 +54,7 @@ struct Outcome {
 Outcome Run(const SearchInput& in, bool checked) {
     Outcome o;
     o.w = in.w;
-    const auto sink = [&](std::string_view line) { o.lines.emplace_back(line); };
+    const Divider::PairSink sink = [&](const Divider::ListedPair& pair) { o.lines.emplace_back(pair.line); };
     try {
         o.pairs = checked ? Divider::SearchChecked(o.w, in.variable, {in.ruFixed, in.rlFixed}, sink)
                           : Divider::Search(o.w, in.variable, {in.ruFixed, in.rlFixed}, sink);

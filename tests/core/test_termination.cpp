@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Divider::Search ends under any bounds, with as many pairs as its walks imply.
 //
 // Every run lists every pair (MaxErr is the float maximum) and its sink stops the search
@@ -18,7 +19,10 @@
 
 #include "Divider.h"
 #include "Extended.h"
+#include "Faults.h"
 #include "SearchBounds.h"
+#include "SearchInputs.h"
+#include "SeriesTables.h"
 
 namespace {
 
@@ -39,36 +43,22 @@ Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed, s
     w.MaxErr = FLT_MAX;
     Outcome o;
     try {
-        o.pairs = Divider::Search(w, v, {ruFixed, rlFixed}, [&](std::string_view) {
-            if (++o.lines > cap) throw Stop{};
+        o.fault = FaultOf([&] {
+            o.pairs = Divider::Search(w, v, {ruFixed, rlFixed}, [&](std::string_view) {
+                if (++o.lines > cap) throw Stop{};
+            });
         });
-    } catch (const Extended::Fault& e) {
-        o.fault = e.what();
     } catch (const Stop&) {
         o.stopped = true;
     }
     return o;
 }
 
-const std::vector<int>& Codes(std::uint8_t series) {
-    static const std::vector<int> e6 = {10, 15, 22, 33, 47, 68};
-    static const std::vector<int> e12 = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-    static const std::vector<int> e24 = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                         33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
-    return series == 0 ? e6 : series == 1 ? e12 : e24;
-}
-
-// The series values that are finite floats, ascending: the float of "<code>e<exp>".
+// The series values that are finite floats, ascending.
 std::vector<float> MakeMembers(std::uint8_t series) {
-    std::vector<float> out;
-    for (int exp = -46; exp <= 38; ++exp) {
-        for (int code : Codes(series)) {
-            const std::string text = std::to_string(code) + "e" + std::to_string(exp);
-            const float f = std::strtof(text.c_str(), nullptr);
-            if (f > 0.0f && std::isfinite(f)) out.push_back(f);
-        }
-    }
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::vector<float> out = SeriesTables::Members(series, -46, 38);
+    out.erase(std::remove_if(out.begin(), out.end(), [](float f) { return !(f > 0.0f && std::isfinite(f)); }),
+              out.end());
     return out;
 }
 
@@ -96,10 +86,7 @@ Range WalkLength(std::uint8_t series, float min, float max, bool inclusive) {
 }
 
 Divider::WorkingValues Values(std::uint8_t series, float min, float max) {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
+    Divider::WorkingValues w = DefaultInputs();
     w.Reihe = series;
     w.RuMin = w.RlMin = min;
     w.RuMax = w.RlMax = max;

@@ -1,20 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Extended.h"
+#include "Faults.h"
 #include "Tune.h"
 
 namespace {
-
-std::string FaultOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Extended::Fault& e) {
-        return e.what();
-    }
-    return "";
-}
 
 Divider::WorkingValues Divider1k(float uh, float um, float ul, std::uint8_t parSel) {
     Divider::WorkingValues w;

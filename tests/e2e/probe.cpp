@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays the window out on the current display without mapping it and prints where controls sit in its
 // client area ("name x y width height"), so that the window test clicks the real program at the places
 // this display's fonts and style give them.

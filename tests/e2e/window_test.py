@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Real-window test: runs the built program on its own Xvfb server under openbox and works it like a user.
 
 usage: window_test.py VARDIN PROBE OPENBOX_RC
@@ -20,10 +21,8 @@ import os
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 SKIP = 77
@@ -98,8 +97,8 @@ def read_line(fd, timeout):
     return data.decode().strip()
 
 
-def start_xvfb(workdir):
-    """Starts Xvfb on a free display; returns (process, display)."""
+def start_xvfb(workdir, screen="1024x768x24"):
+    """Starts Xvfb with one screen of the given size on a free display; returns (process, display)."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         raise Skip("Xvfb is not installed (Debian package xvfb)")
@@ -116,7 +115,7 @@ def start_xvfb(workdir):
         err_path = os.path.join(workdir, "xvfb-%d.log" % number)
         with open(err_path, "w") as err:
             proc = subprocess.Popen(
-                [xvfb, ":%d" % number, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp",
+                [xvfb, ":%d" % number, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp",
                  "-displayfd", str(write_end)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)
@@ -248,6 +247,24 @@ def screenshot(env, path):
             log("screen saved in " + path)
 
 
+def close_with_alt_f4(proc, env):
+    """Closes the focused window through the window manager; the program's exit code."""
+    run(["xdotool", "key", "alt+F4"], env)
+    try:
+        return proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end within 10 s of Alt+F4")
+
+
+def start_openbox(openbox_rc, env, workdir, procs):
+    """Starts openbox as the window manager of env's display and waits until it manages the screen."""
+    with open(os.path.join(workdir, "openbox.log"), "w") as out:
+        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+    wait_for("openbox to manage the screen",
+             lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+
+
 def test(vardin, probe, openbox_rc, workdir, procs):
     """Runs the checks; procs collects the processes started (and the clients' environment)."""
     start = time.monotonic()
@@ -255,11 +272,7 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     env = procs["env"] = client_env(display, workdir)
     log("Xvfb on %s" % display)
 
-    with open(os.path.join(workdir, "openbox.log"), "w") as out:
-        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    wait_for("openbox to manage the screen",
-             lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+    start_openbox(openbox_rc, env, workdir, procs)
 
     places = probe_places(probe, env)
     log("places in the client area: %s" % places)
@@ -321,11 +334,7 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     log("ok: the memo holds %d lines, among them %r" % (len(text[0].splitlines()), RESULT_LINE))
 
     # Close through the window manager and wait for the program to end.
-    run(["xdotool", "key", "alt+F4"], env)
-    try:
-        code = procs["vardin"].wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end within 10 s of Alt+F4")
+    code = close_with_alt_f4(procs["vardin"], env)
     check(code == 0, "program ended with exit code %d" % code)
     log("passed in %.1f s" % (time.monotonic() - start))
 
@@ -334,45 +343,14 @@ def main(argv):
     if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    vardin, probe, openbox_rc = (os.path.abspath(a) for a in argv[1:])
-    for tool in ("openbox", "xdotool", "xwininfo", "xprop", "xclip"):
-        if shutil.which(tool) is None:
-            print("FAIL: %s is not installed (scripts/setup.sh installs it)" % tool)
-            return 1
+    # The frame shared with the other window tests. It takes Failure and Skip from this file as the
+    # module window_test, so the checks run from that module too, not from __main__.
+    import harness
+    import window_test
 
-    def on_alarm(signum, frame):
-        raise Failure("the test ran longer than %d s" % OVERALL_TIMEOUT)
-
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.alarm(OVERALL_TIMEOUT)
-    procs = {}
-    workdir = tempfile.mkdtemp(prefix="vardin-e2e-")
-    keep = False
-    try:
-        test(vardin, probe, openbox_rc, workdir, procs)
-        return 0
-    except Skip as skip:
-        print("SKIP: %s" % skip)
-        return SKIP
-    except Failure as failure:
-        keep = True
-        print("FAIL: %s" % failure)
-        if "env" in procs:
-            screenshot(procs["env"], os.path.join(workdir, "screen.png"))
-        log_path = os.path.join(workdir, "vardin.log")
-        if os.path.exists(log_path):
-            with open(log_path) as f:
-                output = f.read().strip()
-            if output:
-                print("program output:\n" + output)
-        print("work files kept in " + workdir)
-        return 1
-    finally:
-        signal.alarm(0)
-        for name in ("vardin", "openbox", "Xvfb"):
-            stop(procs.get(name), name)
-        if not keep:
-            shutil.rmtree(workdir, ignore_errors=True)
+    return harness.main(lambda args, workdir, procs: window_test.test(*args, workdir, procs), argv, __doc__,
+                        ("openbox", "xdotool", "xwininfo", "xprop", "xclip"), OVERALL_TIMEOUT,
+                        ("vardin", "openbox", "Xvfb"))
 
 
 if __name__ == "__main__":

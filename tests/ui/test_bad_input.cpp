@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input typed into every text box a handler reads: each row names the one report the
 // handler ends with (or none), and the window must go on working afterwards.
 #include <QCheckBox>
@@ -10,19 +11,10 @@
 #include <QTest>
 #include <memory>
 
-#include "Convert.h"
-#include "ErrorBox.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString&, const QString& text) override { confirms << text; }
-    QStringList errors;
-    QStringList confirms;
-};
 
 // What a text gives under one decimal separator.
 enum class Kind { Malformed, Overflow, Valid };
@@ -63,45 +55,30 @@ const QString kConfirm = QStringLiteral("confirm");
 
 }  // namespace
 
-class BadInputTest : public QObject {
+class BadInputTest : public WindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
+public:
+    BadInputTest() : WindowFixture(Start::NoWindow) {}
 
+private:
+    // A new window whose voltages are written with the separator.
     void Fresh(char separator) {
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator(separator);
+        NewWindow(separator);
         if (separator == ',') {
             form->UHEdit->setText(QStringLiteral("5,000"));
             form->UMEdit->setText(QStringLiteral("1,275"));
             form->ULEdit->setText(QStringLiteral("0,000"));
         }
-        recorder.errors.clear();
-        recorder.confirms.clear();
-    }
-    void Click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
     }
     QStringList Reports() const {
         QStringList all = recorder.errors;
         for (int i = 0; i < recorder.confirms.size(); ++i) all << kConfirm;
         return all;
     }
-    int MemoLines() const {
-        const QString text = form->Memo1->toPlainText();
-        return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
-    }
+    int MemoLines() const { return int(WindowFixture::MemoLines().size()); }
 
 private slots:
-    void init() { ErrorBox::Install(&recorder); }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
-        Convert::SetDecimalSeparator('.');
-    }
-
     // "go" reads the voltages, the bounds, the fixed values in use and the "else" error.
     void goReadsEveryBox_data() {
         QTest::addColumn<QString>("box");

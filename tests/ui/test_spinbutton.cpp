@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -9,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ErrorBox.h"
+#include "ErrorRecorder.h"
 #include "SpinButton.h"
 
 namespace {
@@ -19,17 +20,6 @@ using Arrow = TSpinButton::Arrow;
 const QPoint kUp(10, 6);
 const QPoint kDown(10, 18);
 const QPoint kOutside(10, 40);
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    QStringList errors;
-    std::function<void()> whileShown;  // runs while the box would be up
-    void ShowError(const QString& text) override {
-        errors << text;
-        if (whileShown) whileShown();
-    }
-    void Confirm(const QString&, const QString&) override {}
-};
 
 // A shown spin button that counts its clicks.
 struct Counted {
@@ -84,15 +74,10 @@ QImage Half(const QImage& img, bool up) {
 class TestSpinButton : public QObject {
     Q_OBJECT
 
-    Recorder recorder_;
+    ErrorRecorder recorder_;
 
 private slots:
-    void initTestCase() { ErrorBox::Install(&recorder_); }
-    void cleanupTestCase() { ErrorBox::Install(nullptr); }
-    void init() {
-        recorder_.errors.clear();
-        recorder_.whileShown = {};
-    }
+    void init() { recorder_.Clear(); }
 
     void clickFiresOnReleaseOverPressedArrow_data() {
         QTest::addColumn<QPoint>("press");
@@ -221,7 +206,7 @@ private slots:
         auto* timer = c.w.findChild<QTimer*>();
         QVERIFY(timer);
         std::vector<bool> stoppedWhenShown;
-        recorder_.whileShown = [&] {
+        recorder_.onError = [&] {
             stoppedWhenShown.push_back(c.w.HeldArrow() == Arrow::None && c.w.SunkenArrow() == Arrow::None &&
                                        !timer->isActive());
             QTest::qWait(60);  // a modal box runs its own event loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tune page: resistor selection on the schematic, the parallel ladder, the page
 // switch, fine tuning and the spin buttons, driven through real widgets.
 #include <QCheckBox>
@@ -17,25 +18,13 @@
 #include <vector>
 
 #include "Convert.h"
-#include "ErrorBox.h"
 #include "Extended.h"
 #include "Resistor.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override {
-        errors << text;
-        if (onError) onError();
-    }
-    void Confirm(const QString& caption, const QString& text) override { confirms << caption + "|" + text; }
-    QStringList errors;
-    QStringList confirms;
-    std::function<void()> onError;
-};
 
 const QString kDivByZero = QStringLiteral("Floating point division by zero.");
 const QString kInvalidOp = QStringLiteral("Invalid floating point operation.");
@@ -46,54 +35,17 @@ const QString kImageHint = QStringLiteral("Select which resistor to parallel");
 constexpr int kUpperY = 50;
 constexpr int kLowerY = 150;
 
-// ---- the schematic as its stroke table draws it
-
-using Stroke = std::vector<QPoint>;
-
-Stroke Box(int x1, int y1, int x2, int y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}; }
-
-std::vector<Stroke> Strokes(int selection) {
-    switch (selection) {
-        case 1:
-            return {{{25, 5}, {25, 30}},
-                    Box(20, 30, 30, 70),
-                    {{25, 70}, {25, 125}},
-                    {{15, 130}, {15, 125}, {35, 125}, {35, 130}},
-                    Box(10, 130, 20, 170),
-                    Box(30, 130, 40, 170),
-                    {{15, 170}, {15, 175}, {35, 175}, {35, 170}},
-                    {{25, 175}, {25, 195}}};
-        case 2:
-            return {{{25, 5}, {25, 25}},
-                    {{15, 30}, {15, 25}, {35, 25}, {35, 30}},
-                    Box(10, 30, 20, 70),
-                    Box(30, 30, 40, 70),
-                    {{15, 70}, {15, 75}, {35, 75}, {35, 70}},
-                    {{25, 75}, {25, 130}},
-                    Box(20, 130, 30, 170),
-                    {{25, 170}, {25, 195}}};
-        default:
-            return {{{25, 5}, {25, 30}},
-                    Box(20, 30, 30, 70),
-                    {{25, 70}, {25, 130}},
-                    Box(20, 130, 30, 170),
-                    {{25, 170}, {25, 195}}};
-    }
+QImage LoadReference(const char* name) {
+    const QString path = QFINDTESTDATA(QStringLiteral("data/schematic-%1.png").arg(QLatin1String(name)));
+    const QImage image(path);
+    if (image.isNull()) qFatal("no schematic picture '%s' at '%s'", name, qPrintable(path));
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// White picture with the strokes in black; each line paints up to, not including, its end.
+// The schematic as reviewed, by selection: tests/ui/data/schematic-{none,lower,upper}.png.
 QImage Reference(int selection) {
-    QImage image(50, 200, QImage::Format_RGB32);
-    image.fill(qRgb(255, 255, 255));
-    for (const Stroke& stroke : Strokes(selection)) {
-        for (std::size_t i = 1; i < stroke.size(); ++i) {
-            QPoint p = stroke[i - 1];
-            const QPoint end = stroke[i];
-            const QPoint step((end.x() > p.x()) - (end.x() < p.x()), (end.y() > p.y()) - (end.y() < p.y()));
-            for (; p != end; p += step) image.setPixel(p, qRgb(0, 0, 0));
-        }
-    }
-    return image;
+    static const QImage kPictures[] = {LoadReference("none"), LoadReference("lower"), LoadReference("upper")};
+    return kPictures[selection];
 }
 
 // The first few pixels of area where the two pictures differ; empty when they agree.
@@ -121,17 +73,10 @@ const QRect kCleared(0, 0, 49, 199);  // columns 0..48, rows 0..198
 
 }  // namespace
 
-class TunePageTest : public QObject {
+class TunePageTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
-
-    void ShowPage(QWidget* page) {
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->PageControl1->indexOf(page)).center());
-    }
     // Tune -> About -> Tune: the page switch reads the Tune page's fields again.
     void ReenterTune() {
         ShowPage(form->AboutSheet);
@@ -141,12 +86,6 @@ private:
         QTest::mouseClick(form->Image1, button, {}, QPoint(x, y));
     }
     void ClickImage(int y) { ClickImage(25, y); }
-    void Click(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
-    void ClickRadio(QWidget* radio) { Click(radio, QPoint(6, radio->height() / 2)); }
-    void SetText(QLineEdit* edit, const QString& text) {
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
     // The series chosen on the AutoFit page with the keyboard, as a user would.
     void SelectSeries(int index) {
         if (form->PageControl1->currentWidget() != form->AutoFit) ShowPage(form->AutoFit);
@@ -181,22 +120,6 @@ private:
     }
 
 private slots:
-    void init() {
-        ErrorBox::Install(&recorder);
-        recorder.errors.clear();
-        recorder.confirms.clear();
-        recorder.onError = nullptr;
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        recorder.onError = nullptr;
-        form.reset();
-        ErrorBox::Install(nullptr);
-    }
-
     // ------------------------------------------------------------ ladder and bounds
 
     void ladder_data() {

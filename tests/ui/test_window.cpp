@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window, the AutoFit page and the About page, driven through real widgets.
 #include <QAccessible>
 #include <QCheckBox>
@@ -16,19 +17,11 @@
 #include <memory>
 
 #include "Convert.h"
-#include "ErrorBox.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
+#include "WindowFixture.h"
 
 namespace {
-
-class Recorder : public ErrorBox::Presenter {
-public:
-    void ShowError(const QString& text) override { errors << text; }
-    void Confirm(const QString& caption, const QString& text) override { confirms << caption + "|" + text; }
-    QStringList errors;
-    QStringList confirms;
-};
 
 // Receives the URLs handed to the desktop.
 class UrlSink : public QObject {
@@ -43,40 +36,10 @@ const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270 
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public WindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-    Recorder recorder;
-
-    QStringList MemoLines() const {
-        const QString text = form->Memo1->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-    }
-    void Click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
-    }
-    void SetText(QLineEdit* edit, const QString& text) {
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-
 private slots:
-    void init() {
-        ErrorBox::Install(&recorder);
-        recorder.errors.clear();
-        recorder.confirms.clear();
-        form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        form.reset();
-        ErrorBox::Install(nullptr);
-    }
-
     void startState() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Vardin  V2.2"));
         QCOMPARE(form->PageControl1->currentWidget(), form->AutoFit);

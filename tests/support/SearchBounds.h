@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounds of the search walks that the tests run through: the defaults, minima and maxima
 // on and off the series, equal, reversed, zero and negative maxima, below 1 ohm, float
 // denormals and up to the float maximum.

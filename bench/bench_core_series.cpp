@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The divider search on E192 (the table walk vardin-cli uses) against the window's E24 default,
+// both resistors 1 ohm to 10 Mohm, 10 mV, every listed line formatted into one text.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Divider.h"
+#include "Series.h"
+
+namespace {
+
+void RunSearch(benchmark::State& state, const Divider::SearchOptions& options) {
+    std::string text;
+    std::size_t pairs = 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        Divider::WorkingValues w;
+        w.Uh = 5.0f;
+        w.Um = 1.275f;
+        w.Ul = 0.0f;
+        w.RlMin = w.RuMin = 1.0f;
+        w.RlMax = w.RuMax = 10e6f;
+        w.MaxErr = 0.01f;
+        w.Tol = 0.005f;
+        text.clear();
+        lines = 0;
+        pairs = Divider::Search(w, Divider::Variable::Middle, options, [&](std::string_view line) {
+            text.append(line);
+            text += '\n';
+            ++lines;
+        });
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["ns_per_pair"] =
+        benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The window's default: E24 by NextHigher, 168 x 168 pairs.
+void BM_SearchE24Default(benchmark::State& state) { RunSearch(state, {}); }
+
+// E192 by its member table: 1344 x 1344 pairs.
+void BM_SearchE192(benchmark::State& state) {
+    Divider::SearchOptions options;
+    options.walk = Divider::Walk::Members;
+    options.values = &ESeries::Members(ESeries::Id::E192);
+    RunSearch(state, options);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SearchE24Default)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchE192)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "Repeats.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "SpinButton.h"
+#include "TrackBar.h"
+
+namespace Repeats {
+
+namespace {
+
+// Notes which kind of input came last; after an error it drops what is left of that gesture,
+// then stands aside.
+class GestureTail : public QObject {
+public:
+    using QObject::QObject;
+
+    void Start() {
+        keys_ = last_ == Input::Key;
+        wheel_ = last_ == Input::Wheel;
+        wheelSeen_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (keys_) {
+                    if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
+                    keys_ = false;
+                }
+                if (event->type() == QEvent::KeyPress) last_ = Input::Key;
+                break;
+            case QEvent::Wheel:
+                if (wheel_) {
+                    const auto* wheel = static_cast<QWheelEvent*>(event);
+                    if (wheel->phase() == Qt::ScrollBegin || wheelSeen_.elapsed() > kWheelRestMs) {
+                        wheel_ = false;
+                    } else {
+                        wheelSeen_.start();
+                        if (wheel->phase() == Qt::ScrollEnd) wheel_ = false;
+                        return true;
+                    }
+                }
+                last_ = Input::Wheel;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                keys_ = wheel_ = false;
+                last_ = Input::Mouse;
+                break;
+            default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    enum class Input { Other, Key, Wheel, Mouse };
+    Input last_ = Input::Other;
+    bool keys_ = false;
+    bool wheel_ = false;
+    QElapsedTimer wheelSeen_;
+};
+
+std::uint64_t g_stops = 0;
+
+GestureTail* Tail() {
+    static QPointer<GestureTail> tail;
+    if (!tail && qApp != nullptr) {
+        tail = new GestureTail(qApp);
+        qApp->installEventFilter(tail);
+    }
+    return tail;
+}
+
+}  // namespace
+
+void StopAll() {
+    ++g_stops;
+    if (qApp == nullptr) return;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* trackBar = qobject_cast<TTrackBar*>(w)) {
+            trackBar->StopRepeat();
+        } else if (auto* spin = qobject_cast<TSpinButton*>(w)) {
+            spin->StopRepeat();
+        }
+    }
+    if (GestureTail* tail = Tail()) tail->Start();
+}
+
+void Watch() { Tail(); }
+
+std::uint64_t Stops() { return g_stops; }
+
+}  // namespace Repeats

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The figures of a listed pair as table rows: CSV for spreadsheets and scripts.
+//
+// Every number is the shortest text that reads back to the same value
+// (std::to_chars): floats for the working values, doubles for the figures
+// derived from them. voltage is the solved voltage of the pair, voltage_min/max
+// the smaller and the larger of the two tolerance extremes its spread comes
+// from; current = (top - bottom) / (Ru + Rl) with the solved voltage in place
+// (positive when the top is above the bottom), power = current^2 * R.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Divider.h"
+
+namespace Results {
+
+struct Row {
+    float lowerOhm;
+    float upperOhm;
+    double totalOhm;  // the extended sum Rl + Ru
+    float deviationV;
+    float voltageV;
+    float spreadV;
+    float voltageMinV;
+    float voltageMaxV;
+    double currentA;
+    double upperPowerW;
+    double lowerPowerW;
+};
+
+inline constexpr std::array<const char*, 11> kColumns{
+    "lower_ohm",     "upper_ohm",     "total_ohm", "deviation_v",   "voltage_v",     "spread_v",
+    "voltage_min_v", "voltage_max_v", "current_a", "upper_power_w", "lower_power_w",
+};
+
+// The voltages come from w (the search's inputs), the solved one from the pair.
+Row MakeRow(const Divider::WorkingValues& w, Divider::Variable variable, const Divider::PairValues& pair);
+
+// The row's numbers in column order, each as its shortest text (decimal: the separator).
+std::array<std::string, 11> Texts(const Row& row, char decimal = '.');
+
+// "lower_ohm,upper_ohm,...\n" with field between the names.
+void AppendCsvHeader(std::string& out, char field = ',');
+void AppendCsvRow(std::string& out, const Row& row, char field = ',', char decimal = '.');
+
+// Shortest round-trip texts ("4700", "0.1", "1e+07", "-0.00516").
+std::string Shortest(float value);
+std::string Shortest(double value);
+
+}  // namespace Results

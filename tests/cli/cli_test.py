@@ -1,0 +1,375 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""vardin-cli as scripts use it: CSV and JSON read back by Python's parsers, sorting, value
+lists, the series subcommand, messages and exit codes.
+
+    cli_test.py PATH_TO_VARDIN_CLI
+"""
+import csv
+import io
+import json
+import math
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = None
+COLUMNS = ["lower_ohm", "upper_ohm", "total_ohm", "deviation_v", "voltage_v", "spread_v",
+           "voltage_min_v", "voltage_max_v", "current_a", "upper_power_w", "lower_power_w"]
+IEC_E96 = [100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130, 133, 137, 140, 143, 147, 150,
+           154, 158, 162, 165, 169, 174, 178, 182, 187, 191, 196, 200, 205, 210, 215, 221, 226, 232,
+           237, 243, 249, 255, 261, 267, 274, 280, 287, 294, 301, 309, 316, 324, 332, 340, 348, 357,
+           365, 374, 383, 392, 402, 412, 422, 432, 442, 453, 464, 475, 487, 499, 511, 523, 536, 549,
+           562, 576, 590, 604, 619, 634, 649, 665, 681, 698, 715, 732, 750, 768, 787, 806, 825, 845,
+           866, 887, 909, 931, 953, 976]
+
+
+def run(*args, env=None):
+    e = dict(os.environ)
+    e.update(env or {})
+    p = subprocess.run([CLI, *args], capture_output=True, text=True, env=e, timeout=120)
+    return p.returncode, p.stdout, p.stderr
+
+
+def csv_rows(text):
+    reader = csv.DictReader(io.StringIO(text))
+    assert reader.fieldnames == COLUMNS, reader.fieldnames
+    return [{k: float(v) for k, v in row.items()} for row in reader]
+
+
+class Formats(unittest.TestCase):
+    ARGS = ["divider", "--solve", "top", "--top", "12", "--tap", "3.3", "--bottom", "0",
+            "--series", "E12", "--error", "0.5", "--upper", "10:1e5", "--lower", "100:47k"]
+
+    def test_csv_and_json_hold_the_text_lines_figures(self):
+        code, text, _ = run(*self.ARGS)
+        self.assertEqual(code, 0)
+        lines = text.splitlines()[1:]
+        code, out, _ = run(*self.ARGS, "--format", "csv")
+        self.assertEqual(code, 0)
+        rows = csv_rows(out)
+        code, out, _ = run(*self.ARGS, "--format", "json")
+        doc = json.loads(out)
+        self.assertEqual(len(rows), len(lines))
+        self.assertGreater(len(rows), 5)
+        self.assertEqual(list(doc), ["inputs", "pairs", "evaluated"])
+        self.assertEqual(doc["inputs"], {
+            "top": 12, "tap": 3.3, "bottom": 0, "solve": "top", "series": "E12", "error": 0.5,
+            "upper": {"min": 10, "max": 100000}, "lower": {"min": 100, "max": 47000},
+            "tolerance": 0.05})
+        self.assertEqual(doc["evaluated"], 32 * 48)  # E12 100..39k x 10..82k
+        self.assertEqual([list(p) for p in doc["pairs"]], [COLUMNS] * len(rows))
+        self.assertEqual([[p[c] for c in COLUMNS] for p in doc["pairs"]],
+                         [[r[c] for c in COLUMNS] for r in rows])
+        for row, line in zip(rows, lines):
+            # The text line's first numbers, in engineering form, are the row's resistors.
+            self.assertEqual(line[:7].strip(), eng(row["lower_ohm"]))
+            self.assertEqual(line[8:15].strip(), eng(row["upper_ohm"]))
+            self.assertLessEqual(abs(row["deviation_v"]), 0.5)
+            self.assertAlmostEqual(row["voltage_v"] - 12, row["deviation_v"], places=5)
+            self.assertEqual(row["total_ohm"], row["lower_ohm"] + row["upper_ohm"])
+            self.assertLessEqual(row["voltage_min_v"], row["voltage_max_v"])
+            self.assertAlmostEqual(row["spread_v"], row["voltage_max_v"] - row["voltage_min_v"], places=5)
+            # The solved top in place of the given one.
+            current = row["voltage_v"] / row["total_ohm"]
+            self.assertAlmostEqual(row["current_a"] / current, 1, places=6)
+            self.assertAlmostEqual(row["upper_power_w"] / (current ** 2 * row["upper_ohm"]), 1, places=6)
+            self.assertAlmostEqual(row["lower_power_w"] / (current ** 2 * row["lower_ohm"]), 1, places=6)
+
+    def test_numbers_are_shortest_round_trip_texts(self):
+        code, out, _ = run("divider", "--format", "csv", "--series", "E192", "--best", "5",
+                           "--tap", "1.3")
+        self.assertEqual(code, 0)
+        rows = list(csv.reader(io.StringIO(out)))[1:]
+        self.assertEqual(len(rows), 5)
+        singles = {0, 1, 3, 4, 5, 6, 7}  # the working values are floats, the rest doubles
+        for row in rows:
+            for i, text in enumerate(row):
+                self.assertTrue(shortest(text, i in singles), (COLUMNS[i], text))
+        # At least one figure needs many digits, so the check above is not empty.
+        self.assertTrue(any(len(sig_digits(t)) > 9 for row in rows for t in row))
+
+    def test_a_fault_still_closes_the_document(self):
+        args = ["divider", "--top", "5", "--tap", "4.99", "--error", "0.1", "--upper", "0:1k",
+                "--lower", "1:10"]
+        code, text, err = run(*args)
+        self.assertEqual(code, 3)
+        self.assertEqual(err, "vardin-cli: Floating point division by zero\n")
+        self.assertEqual(len(text.splitlines()), 2)  # header and the pair with Ru 0
+        code, out, err = run(*args, "--format", "json")
+        self.assertEqual(code, 3)
+        doc = json.loads(out)
+        self.assertEqual(list(doc), ["inputs", "pairs", "evaluated", "fault"])
+        self.assertEqual(doc["fault"], "Floating point division by zero")
+        self.assertEqual(doc["evaluated"], 1)
+        self.assertEqual(len(doc["pairs"]), 1)
+        self.assertEqual(doc["pairs"][0]["upper_ohm"], 0)
+        code, out, _ = run(*args, "--format", "csv", "--sort", "total")
+        self.assertEqual(code, 3)
+        self.assertEqual(len(csv_rows(out)), 1)
+
+    def test_json_without_pairs(self):
+        code, out, err = run("divider", "--error", "-1", "--format", "json")
+        self.assertEqual(code, 1)
+        doc = json.loads(out)
+        self.assertEqual(doc["pairs"], [])
+        self.assertEqual(doc["evaluated"], 168 * 168)
+        lines = err.splitlines()
+        self.assertEqual(lines[0], "vardin-cli: no pair within the error; the closest:")
+        self.assertEqual(lines[1], "rlower    rupper  rsumm     error      Umiddle  Tolerance")
+        self.assertEqual(len(lines[2]), len("  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m"))
+
+
+def f32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def sig_digits(text):
+    mantissa = text.lstrip("-").split("e")[0].replace(".", "")
+    return mantissa.strip("0")
+
+
+def shortest(text, single):
+    """True when text reads back to its value and no text with fewer digits does."""
+    value = float(text)
+    n = len(sig_digits(text))
+    if not single:
+        return n == len(sig_digits(repr(value).replace("e+", "e")))
+    value = f32(value)
+    return n <= 1 or f32(float("%.*e" % (n - 2, value))) != value
+
+
+def eng(value):
+    """The window's engineering form of a resistance with two decimals."""
+    for exp, prefix in ((9, "G"), (6, "M"), (3, "k"), (0, "")):
+        if value >= 10 ** exp:
+            return "%.2f%s" % (value / 10 ** exp, prefix)
+    return "%.2f" % value
+
+
+class AgainstAPlainModel(unittest.TestCase):
+    """An independent model in doubles: E96 members, the middle-voltage formula, the window's walk."""
+
+    def test_e96_pairs_and_closest(self):
+        values = [c * 10.0 ** (k - 2) for k in range(1, 5) for c in IEC_E96]  # 10 .. 97.6k
+        upper = [v for v in values if 10 <= v < 1e5]
+        code, out, err = run("divider", "--top", "12", "--tap", "3.3", "--series", "E96",
+                             "--upper", "10:100k", "--lower", "10:100k", "--error", "20m",
+                             "--format", "json")
+        self.assertEqual(code, 0)
+        doc = json.loads(out)
+        self.assertEqual(doc["evaluated"], len(upper) ** 2)
+        got = {(f32(p["lower_ohm"]), f32(p["upper_ohm"])) for p in doc["pairs"]}
+        expected, unsure = set(), set()
+        for rl in upper:
+            for ru in upper:
+                deviation = 12 * rl / (rl + ru) - 3.3
+                pair = (f32(rl), f32(ru))
+                if abs(abs(deviation) - 0.02) < 1e-5:
+                    unsure.add(pair)
+                elif abs(deviation) <= 0.02:
+                    expected.add(pair)
+        self.assertGreater(len(expected), 20)
+        self.assertEqual(got - unsure, expected)
+        # None within 5 mV: the closest on stderr is the first of the smallest deviation.
+        code, _, err = run("divider", "--top", "12", "--tap", "3.3", "--series", "E96",
+                           "--upper", "10:100k", "--lower", "10:100k", "--error", "5m")
+        self.assertEqual(code, 1)
+        best = min(upper, key=lambda rl: min(abs(12 * rl / (rl + ru) - 3.3) for ru in upper))
+        self.assertEqual(err.splitlines()[2][:7].strip(), eng(best))
+
+
+class Sorting(unittest.TestCase):
+    BASE = ["divider", "--format", "csv", "--error", "50m", "--upper", "1:1M", "--lower", "1:1M"]
+
+    def rows(self, *extra):
+        code, out, _ = run(*self.BASE, *extra)
+        self.assertEqual(code, 0)
+        return csv_rows(out)
+
+    def test_orders_and_best(self):
+        search = self.rows()
+        self.assertGreater(len(search), 100)
+        by_error = self.rows("--sort", "error")
+        by_total = self.rows("--sort", "total")
+        # Python's sort is stable: ties stay in search order.
+        self.assertEqual(by_error, sorted(search, key=lambda r: abs(r["deviation_v"])))
+        self.assertEqual(by_total, sorted(search, key=lambda r: r["total_ohm"]))
+        self.assertNotEqual(by_error, search)
+        self.assertEqual(self.rows("--best", "7"), by_error[:7])
+        self.assertEqual(self.rows("--best", "7", "--sort", "total"), by_total[:7])
+        self.assertEqual(self.rows("--best", "7", "--sort", "search"), search[:7])
+        code, out, _ = run(*self.BASE, "--best", "0")
+        self.assertEqual((code, out.count("\n")), (1, 1))
+
+
+class Values(unittest.TestCase):
+    def write(self, text):
+        f = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
+        f.write(text)
+        f.close()
+        self.addCleanup(os.unlink, f.name)
+        return f.name
+
+    def test_walks_only_the_listed_values(self):
+        path = self.write("# stock\n4k7\n1k   # a comment\n\n2k2\n4700\n10k\n  1M5\n")
+        code, out, _ = run("divider", "--values", path, "--error", "10", "--format", "json",
+                           "--series", "E96", "--lower", "2k:10M")
+        self.assertEqual(code, 0)
+        doc = json.loads(out)
+        pairs = [(p["lower_ohm"], p["upper_ohm"]) for p in doc["pairs"]]
+        lower = [2200, 4700, 10000, 1500000]
+        upper = [1000, 2200, 4700, 10000, 1500000]
+        self.assertEqual(pairs, [(l, u) for l in lower for u in upper])
+        self.assertEqual(doc["evaluated"], 20)
+        self.assertEqual(doc["inputs"]["tolerance"], 0.01)  # the series' tolerance
+        # A fixed resistor stays fixed.
+        code, out, _ = run("divider", "--values", path, "--error", "10", "--format", "csv",
+                           "--upper", "3.3k", "--tolerance", "5%")
+        rows = csv_rows(out)
+        self.assertEqual([(r["lower_ohm"], r["upper_ohm"]) for r in rows],
+                         [(v, 3300) for v in [1000, 2200, 4700, 10000, 1500000]])
+
+    def test_bad_values_name_file_and_line(self):
+        for text, line, message in (("1k\n\n4,7k\n", 3, "'4,7k' is not a valid floating point value"),
+                                    ("1k\n0\n", 2, "'0' is not a positive value"),
+                                    ("# x\n-4k7\n", 2, "'-4k7' is not a positive value")):
+            path = self.write(text)
+            code, out, err = run("divider", "--values", path)
+            self.assertEqual(code, 2)
+            self.assertEqual(out, "")
+            self.assertEqual(err, "vardin-cli: %s:%d: %s\n" % (path, line, message))
+        code, _, err = run("divider", "--values", "/nonexistent/stock.txt")
+        self.assertEqual(code, 2)
+        self.assertIn("/nonexistent/stock.txt", err)
+
+
+class Usage(unittest.TestCase):
+    def test_numbers_and_their_messages(self):
+        cases = [
+            (["--tap", "1,275"], "vardin-cli: --tap: '1,275' is not a valid floating point value\n"),
+            (["--upper", "4k7e3"], "vardin-cli: --upper: '4k7e3' is not a valid floating point value\n"),
+            (["--lower", "1:x"], "vardin-cli: --lower: 'x' is not a valid floating point value\n"),
+            (["--error", "1 mV"], "vardin-cli: --error: '1 mV' is not a valid floating point value\n"),
+            (["--top", "5", "--tap", "6"], "vardin-cli: Voltages out of range\n"),
+            (["--series", "E7"], "vardin-cli: 'E7' is not a series (E6, E12, E24, E48, E96, E192)\n"),
+        ]
+        for args, message in cases:
+            code, out, err = run("divider", *args)
+            self.assertEqual((code, out, err), (2, "", message), args)
+        code, _, err = run("divider", "--top", "1e39")
+        self.assertEqual((code, err), (3, "vardin-cli: Floating point overflow\n"))
+
+    def test_prefixes_and_rkm_codes_are_the_plain_numbers(self):
+        plain = run("divider", "--upper", "4700", "--lower", "1:1000000", "--tap", "0.5",
+                    "--error", "0.02")
+        rkm = run("divider", "--upper", "4k7", "--lower", "1R0:1M", "--tap", "500m",
+                  "--error", "20000\u00b5")
+        self.assertEqual(plain, rkm)
+        self.assertEqual(plain[0], 0)
+        # The C library's locale plays no part.
+        self.assertEqual(run("divider", "--tap", "1.275", env={"LC_ALL": "de_DE.UTF-8"})[:2],
+                         run("divider")[:2])
+
+    def test_tolerance_forms(self):
+        a = run("divider", "--tolerance", "2%", "--format", "json")
+        b = run("divider", "--tolerance", "0.02", "--format", "json")
+        self.assertEqual(a, b)
+        self.assertEqual(json.loads(a[1])["inputs"]["tolerance"], 0.02)
+        self.assertNotEqual(a[1], run("divider", "--format", "json")[1])
+
+    def test_help_version_and_parser_errors(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        self.assertIn("divider", out)
+        code, out, _ = run("divider", "--help")
+        self.assertEqual(code, 0)
+        self.assertIn("the maximum itself, 10M by default, is not evaluated", " ".join(out.split()))
+        code, out, _ = run("--version")
+        self.assertEqual(code, 0)
+        self.assertRegex(out, r"^vardin-cli \d+\.\d+")
+        for args in (["divider", "--frobnicate"], [], ["divider", "--sort", "size"],
+                     ["series", "E24", "--next", "1", "--round", "2"], ["divider", "--best", "-1"]):
+            code, out, err = run(*args)
+            self.assertEqual(code, 2, args)
+            self.assertNotEqual(err, "", args)
+
+
+class SeriesCommand(unittest.TestCase):
+    def values(self, *args):
+        code, out, err = run("series", *args)
+        self.assertEqual((code, err), (0, ""), args)
+        return [float(v) for v in out.split()]
+
+    def test_members_in_a_range(self):
+        self.assertEqual(self.values("E96", "--from", "10k", "--to", "99.9k"),
+                         [c * 100.0 for c in IEC_E96])
+        self.assertEqual(self.values("E6", "--from", "0.1", "--to", "1"),
+                         [0.1, 0.15, 0.22, 0.33, 0.47, 0.68, 1])
+        self.assertEqual(self.values("E24"), [1, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2, 2.2, 2.4, 2.7, 3,
+                                              3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2,
+                                              9.1, 10])
+        top = self.values("E192", "--from", "3.3e38", "--to", "1e38")
+        self.assertEqual(top, [])
+        top = self.values("E192", "--from", "3.3e38", "--to", "3.4e38")
+        self.assertEqual([f32(v) for v in top], [f32(v * 1e36) for v in (332, 336, 340)])
+
+    def test_round_next_previous(self):
+        cases = [("E192", "--round", "9.19", 9.2), ("E192", "--next", "9.1", 9.2),
+                 ("E96", "--next", "9.76", 10), ("E96", "--previous", "1", 0.976),
+                 ("E48", "--round", "1.075", 1.05), ("E48", "--round", "1.0751", 1.1),
+                 ("E24", "--next", "1234", 1300), ("E12", "--previous", "1k", 820),
+                 ("E6", "--round", "5.85", 4.7), ("E96", "--next", "4k7", 4750), ("E96", "--next", "4k64", 4750)]
+        for name, op, value, expected in cases:
+            got = self.values(name, op, value)
+            self.assertEqual(len(got), 1)
+            self.assertAlmostEqual(got[0], expected, delta=expected * 1e-7)
+
+    def test_faults(self):
+        for args, message in ((["E24", "--next", "0"], "Floating point division by zero"),
+                              (["E192", "--next", "0"], "Floating point division by zero"),
+                              (["E96", "--round", "-1"], "Invalid floating point operation"),
+                              (["E192", "--next", "3.4e38"], "Floating point overflow")):
+            code, out, err = run("series", *args)
+            self.assertEqual((code, out, err), (3, "", "vardin-cli: %s\n" % message), args)
+
+
+class Completion(unittest.TestCase):
+    SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                          "vardin-cli.bash")
+
+    def complete(self, *words):
+        script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
+                  '_vardin_cli; printf "%s\\n" "${COMPREPLY[@]}"')
+        p = subprocess.run(["bash", "-c", script, "bash", self.SCRIPT, "vardin-cli", *words],
+                           capture_output=True, text=True, check=True)
+        return sorted(w for w in p.stdout.split("\n") if w)
+
+    def test_subcommands_options_and_values(self):
+        cases = [
+            ([""], ["--help", "--version", "divider", "series"]),
+            (["divider", "--s"], ["--series", "--solve", "--sort"]),
+            (["divider", "--series", "E1"], ["E12", "E192"]),
+            (["divider", "--solve", ""], ["bottom", "tap", "top"]),
+            (["divider", "--format", "j"], ["json"]),
+            (["divider", "--sort", ""], ["error", "search", "total"]),
+            (["divider", "--top", ""], []),
+            (["series", "E9"], ["E96"]),
+            (["series", "E96", "--"], ["--from", "--help", "--next", "--previous", "--round", "--to"]),
+        ]
+        for words, expected in cases:
+            self.assertEqual(self.complete(*words), expected, words)
+        # Every option the program knows is offered.
+        _, out, _ = run("divider", "--help")
+        offered = self.complete("divider", "--")
+        for option in set(re.findall(r"(--[a-z]+)", out)):
+            self.assertIn(option, offered)
+
+
+if __name__ == "__main__":
+    CLI = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "Divider.h"
+#include "Results.h"
+
+using Divider::Variable;
+
+namespace {
+
+Divider::PairValues Pair(float rl, float ru, float u, float a, float b) {
+    Divider::PairValues p;
+    p.rl = rl;
+    p.ru = ru;
+    p.u = u;
+    p.deviation = 0.001f;
+    p.uTolA = a;
+    p.uTolB = b;
+    p.spread = std::fabs(b - a);
+    return p;
+}
+
+// The current uses the solved voltage in place of the given one, signed from top to bottom.
+TEST(Results, CurrentAndPowersPerBranch) {
+    Divider::WorkingValues w;
+    w.Uh = 5;
+    w.Um = 1.275f;
+    w.Ul = 1;
+    const struct {
+        Variable v;
+        float uh, ul, u;
+        double current;
+    } cases[] = {
+        {Variable::Middle, 5, 1, 2, 4.0 / 1000},
+        {Variable::Top, 5, 1, 9, 8.0 / 1000},      // solved top 9
+        {Variable::Bottom, 5, 1, -3, 8.0 / 1000},  // solved bottom -3
+        {Variable::Middle, 0, 5, 2, -5.0 / 1000},  // a falling divider
+    };
+    for (const auto& c : cases) {
+        w.Uh = c.uh;
+        w.Ul = c.ul;
+        const auto row = Results::MakeRow(w, c.v, Pair(250, 750, c.u, 2.1f, 1.9f));
+        EXPECT_DOUBLE_EQ(row.currentA, c.current);
+        EXPECT_DOUBLE_EQ(row.upperPowerW, c.current * c.current * 750);
+        EXPECT_DOUBLE_EQ(row.lowerPowerW, c.current * c.current * 250);
+        EXPECT_EQ(row.voltageMinV, 1.9f);
+        EXPECT_EQ(row.voltageMaxV, 2.1f);
+        EXPECT_EQ(row.voltageV, c.u);
+    }
+}
+
+// Each number is the shortest text that reads back to the same value; the sum is the
+// extended one, not a float.
+TEST(Results, ShortestTextsReadBack) {
+    Divider::WorkingValues w;
+    w.Uh = 5;
+    const auto row = Results::MakeRow(w, Variable::Middle, Pair(10.2f, 29.8f, 1.275f, 0.1f, 0.3f));
+    const auto texts = Results::Texts(row);
+    EXPECT_EQ(texts[0], "10.2");
+    EXPECT_EQ(texts[1], "29.8");
+    EXPECT_EQ(texts[2], "39.999999046325684");  // 10.2f + 29.8f exactly, as a double
+    EXPECT_EQ(texts[4], "1.275");
+    EXPECT_EQ(texts[6], "0.1");
+    float f = 0;
+    std::from_chars(texts[5].data(), texts[5].data() + texts[5].size(), f);
+    EXPECT_EQ(f, row.spreadV);
+    double d = 0;
+    std::from_chars(texts[8].data(), texts[8].data() + texts[8].size(), d);
+    EXPECT_EQ(d, row.currentA);
+    EXPECT_EQ(Results::Shortest(1e7f), "1e+07");
+}
+
+TEST(Results, CsvUnderPointAndComma) {
+    Divider::WorkingValues w;
+    w.Uh = 5;
+    const auto row = Results::MakeRow(w, Variable::Middle, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
+    std::string point, comma;
+    Results::AppendCsvHeader(point);
+    Results::AppendCsvRow(point, row);
+    Results::AppendCsvHeader(comma, ';');
+    Results::AppendCsvRow(comma, row, ';', ',');
+    EXPECT_EQ(point.substr(0, point.find('\n')),
+              "lower_ohm,upper_ohm,total_ohm,deviation_v,voltage_v,spread_v,voltage_min_v,voltage_max_v,"
+              "current_a,upper_power_w,lower_power_w");
+    EXPECT_EQ(point.substr(point.find('\n') + 1, 25), "1600,4700,6300,0.001,1.26");
+    EXPECT_EQ(comma.substr(comma.find('\n') + 1, 25), "1600;4700;6300;0,001;1,26");
+    EXPECT_EQ(std::count(comma.begin(), comma.end(), '.'), 0);
+}
+
+}  // namespace

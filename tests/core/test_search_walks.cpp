@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// The search's pair values, its walks through series tables and value lists, and its stats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Divider.h"
+#include "Extended.h"
+#include "SearchInputs.h"
+#include "SeparatorGuard.h"
+#include "Series.h"
+
+using Divider::Variable;
+using Divider::Walk;
+
+namespace {
+
+struct Walked {
+    std::vector<Divider::PairValues> pairs;
+    std::vector<std::string> lines;
+    std::vector<std::pair<float, float>> walked;  // (rl, ru) of every pair, with MaxErr huge
+    Divider::SearchStats stats;
+    std::size_t evaluated = 0;
+    std::string fault;
+};
+
+Walked Search(Divider::WorkingValues w, Variable v, Divider::SearchOptions o) {
+    Walked run;
+    o.stats = &run.stats;
+    try {
+        run.evaluated = Divider::Search(w, v, o, Divider::PairSink([&](const Divider::ListedPair& p) {
+                                            run.pairs.push_back(p);
+                                            run.lines.emplace_back(p.line);
+                                            run.walked.emplace_back(p.rl, p.ru);
+                                        }));
+    } catch (const Extended::Fault& f) {
+        run.fault = f.message();
+    }
+    return run;
+}
+
+const Variable kBranches[] = {Variable::Middle, Variable::Top, Variable::Bottom};
+
+// The values handed out are the ones the line shows, and the line-only search gives the same lines.
+TEST(SearchPairs, ValuesMatchTheLines) {
+    const SeparatorGuard point('.');
+    for (Variable v : kBranches) {
+        auto w = DefaultInputs();
+        w.Um = 2.5f;
+        w.MaxErr = 0.02f;
+        w.RlMax = w.RuMax = 1e4f;
+        const Walked run = Search(w, v, {});
+        ASSERT_FALSE(run.pairs.empty());
+        std::vector<std::string> lines;
+        auto w2 = w;
+        Divider::Search(w2, v, {}, [&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, run.lines);
+        for (std::size_t i = 0; i < run.pairs.size(); ++i) {
+            const auto& p = run.pairs[i];
+            std::string line;
+            Divider::AppendResultLine(line, p);
+            EXPECT_EQ(line, run.lines[i]);
+            const float target = v == Variable::Middle ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
+            EXPECT_EQ(p.deviation, static_cast<float>(static_cast<long double>(p.u) - target));
+            EXPECT_EQ(p.spread, std::fabs(p.uTolB - p.uTolA));
+            EXPECT_LE(std::fabs(p.deviation), w.MaxErr);
+        }
+    }
+}
+
+// A list is walked only at its values: from the first one at or above the minimum, up to but
+// not including the maximum (the lower resistor of the bottom branch up to and including it).
+TEST(SearchWalks, ListedValues) {
+    const std::vector<float> values = {2, 5, 10, 20, 50};
+    const struct {
+        Variable v;
+        float min, max;
+        bool ruFixed;
+        std::vector<float> lower, upper;
+    } cases[] = {
+        {Variable::Middle, 3, 20, false, {5, 10}, {5, 10}},
+        {Variable::Bottom, 3, 20, false, {5, 10, 20}, {5, 10}},
+        {Variable::Bottom, 3, 19, false, {5, 10}, {5, 10}},  // 20 passes 19: not evaluated
+        {Variable::Middle, 1, 1000, false, {2, 5, 10, 20, 50}, {2, 5, 10, 20, 50}},
+        {Variable::Middle, 50, 1, false, {50}, {50}},   // a minimum above the maximum: one pass
+        {Variable::Middle, 3, 20, true, {5, 10}, {7}},  // a fixed resistor stays fixed
+    };
+    for (const auto& c : cases) {
+        auto w = DefaultInputs();
+        w.MaxErr = 1e30f;
+        w.RlMin = w.RuMin = c.min;
+        w.RlMax = w.RuMax = c.max;
+        w.Ru = 7;
+        Divider::SearchOptions o;
+        o.ruFixed = c.ruFixed;
+        o.walk = Walk::Listed;
+        o.values = &values;
+        const Walked run = Search(w, c.v, o);
+        std::vector<std::pair<float, float>> expected;
+        for (float rl : c.lower)
+            for (float ru : c.upper) expected.emplace_back(rl, ru);
+        EXPECT_EQ(run.walked, expected) << c.min << ":" << c.max;
+        EXPECT_EQ(run.evaluated, expected.size());
+    }
+    // No listed value from the minimum on: nothing is evaluated.
+    auto w = DefaultInputs();
+    w.RuMin = 60;
+    Divider::SearchOptions o;
+    o.walk = Walk::Listed;
+    o.values = &values;
+    const Walked run = Search(w, Variable::Middle, o);
+    EXPECT_EQ(run.evaluated, 0u);
+    EXPECT_FALSE(run.stats.any);
+}
+
+// A series table is walked as the window walks its series: the minimum as typed, then the members.
+TEST(SearchWalks, SeriesMembers) {
+    for (auto id : {ESeries::Id::E48, ESeries::Id::E96, ESeries::Id::E192}) {
+        const int n = ESeries::InfoOf(id).perDecade * 7;
+        for (Variable v : kBranches) {
+            if (id == ESeries::Id::E192 && v != Variable::Bottom) continue;  // 1.8 M pairs each
+            Divider::SearchOptions o;
+            o.walk = Walk::Members;
+            o.values = &ESeries::Members(id);
+            const Walked run = Search(DefaultInputs(), v, o);
+            EXPECT_EQ(run.evaluated, static_cast<std::size_t>(n) * (v == Variable::Bottom ? n + 1 : n));
+            EXPECT_EQ(run.fault, "");
+        }
+    }
+    auto w = DefaultInputs();
+    w.MaxErr = 1e30f;
+    w.RuMin = 5;
+    w.RuMax = 5.3f;
+    w.Rl = 1000;
+    Divider::SearchOptions o;
+    o.rlFixed = true;
+    o.walk = Walk::Members;
+    o.values = &ESeries::Members(ESeries::Id::E96);
+    const Walked run = Search(w, Variable::Middle, o);
+    const std::vector<std::pair<float, float>> expected = {{1000, 5}, {1000, 5.11f}, {1000, 5.23f}};
+    EXPECT_EQ(run.walked, expected);
+}
+
+// Faults end a table walk as they end the window's: stepping 0, or beyond the float range.
+TEST(SearchWalks, FaultsKeepTheCount) {
+    const struct {
+        float ruMin, ruMax;
+        std::size_t evaluated;
+        const char* fault;
+    } cases[] = {
+        {0, 10, 1, Extended::kDivisionByZero},
+        {-1, 10, 1, Extended::kInvalidOperation},
+        {3.3e38f, 3.4e38f, 4, Extended::kOverflow},  // 3.3, 3.32, 3.36, 3.40e38: the next is no float
+    };
+    for (const auto& c : cases) {
+        auto w = DefaultInputs();
+        w.Rl = 2;
+        w.RuMin = c.ruMin;
+        w.RuMax = c.ruMax == 3.4e38f ? std::numeric_limits<float>::max() : c.ruMax;
+        Divider::SearchOptions o;
+        o.rlFixed = true;
+        o.walk = Walk::Members;
+        o.values = &ESeries::Members(ESeries::Id::E192);
+        const Walked run = Search(w, Variable::Middle, o);
+        EXPECT_EQ(run.fault, c.fault) << c.ruMin;
+        EXPECT_EQ(run.stats.evaluated, c.evaluated) << c.ruMin;
+    }
+}
+
+// The closest pair is the first of smallest |deviation| over every pair evaluated, listed or not.
+TEST(SearchStats, ClosestPair) {
+    auto all = DefaultInputs();
+    all.MaxErr = 1e30f;
+    all.RlMax = all.RuMax = 1e3f;
+    const Walked every = Search(all, Variable::Middle, {});
+    ASSERT_FALSE(every.pairs.empty());
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < every.pairs.size(); ++i) {
+        if (std::fabs(every.pairs[i].deviation) < std::fabs(every.pairs[best].deviation)) best = i;
+    }
+    auto none = all;
+    none.MaxErr = -1;
+    const Walked run = Search(none, Variable::Middle, {});
+    EXPECT_TRUE(run.pairs.empty());
+    EXPECT_EQ(run.stats.evaluated, every.evaluated);
+    ASSERT_TRUE(run.stats.any);
+    EXPECT_EQ(run.stats.closest.rl, every.pairs[best].rl);
+    EXPECT_EQ(run.stats.closest.ru, every.pairs[best].ru);
+    EXPECT_EQ(run.stats.closest.deviation, every.pairs[best].deviation);
+}
+
+}  // namespace

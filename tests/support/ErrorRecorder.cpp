@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#include "ErrorRecorder.h"
+
+ErrorRecorder::ErrorRecorder() : previous_(ErrorBox::Install(this)) {}
+
+ErrorRecorder::~ErrorRecorder() { ErrorBox::Install(previous_); }
+
+void ErrorRecorder::ShowError(const QString& text) {
+    errors << text;
+    if (onError) onError();
+}
+
+void ErrorRecorder::Confirm(const QString& caption, const QString& text) {
+    confirms << caption + QLatin1Char('|') + text;
+}
+
+void ErrorRecorder::Clear() {
+    errors.clear();
+    confirms.clear();
+    onError = nullptr;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "WindowFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "Convert.h"
+
+void WindowFixture::init() {
+    recorder.Clear();
+    if (start_ == Start::NoWindow) return;
+    NewWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void WindowFixture::cleanup() {
+    recorder.Clear();  // the hook may refer to the test function's locals
+    form.reset();
+    Convert::SetDecimalSeparator('.');
+}
+
+void WindowFixture::NewWindow(char separator) {
+    form = std::make_unique<TForm1>();
+    Convert::SetDecimalSeparator(separator);
+    recorder.errors.clear();
+    recorder.confirms.clear();
+}
+
+void WindowFixture::Click(QWidget* w) { Click(w, QPoint(w->width() / 2, w->height() / 2)); }
+
+void WindowFixture::Click(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
+
+void WindowFixture::ClickRadio(QWidget* radio) { Click(radio, QPoint(6, radio->height() / 2)); }
+
+void WindowFixture::SetText(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void WindowFixture::ShowPage(QWidget* page) {
+    QTabBar* bar = form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->PageControl1->indexOf(page)).center());
+}
+
+QStringList WindowFixture::MemoLines() const {
+    const QString text = form->Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// vardin-cli against the window: the same inputs give the window's header and memo lines byte
+// for byte, the same end state and the same faults; and the memo's CSV is the CLI's CSV.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Convert.h"
+#include "Vardin1.h"
+#include "WindowFixture.h"
+
+namespace {
+
+struct Cli {
+    QByteArray out;
+    QByteArray err;
+    int code = -1;
+};
+
+Cli RunCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VARDIN_CLI), args);
+    Cli r;
+    if (!p.waitForFinished(60000)) return r;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+// One set of inputs, as the window's boxes hold them; empty texts keep the window's start state.
+struct Inputs {
+    const char* name;
+    const char* solve;  // top, tap, bottom
+    int series;         // ReiheSel item
+    const char* top;
+    const char* tap;
+    const char* bottom;
+    const char* error;  // "else" text; empty: the start item "10 mV"
+    const char* ruMin;
+    const char* ruMax;
+    const char* ruFixed;  // empty: not fixed
+    const char* rlMin;
+    const char* rlMax;
+    const char* rlFixed;
+};
+
+// Every branch, fixed resistors, odd bounds, a falling order, faults and the order check.
+const Inputs kCases[] = {
+    {"defaults", "tap", 2, "", "", "", "", "", "", "", "", "", ""},
+    {"top E12", "top", 1, "12", "3.3", "0", "0.05", "10", "1e5", "", "100", "47000", ""},
+    {"bottom E6 odd max", "bottom", 0, "12", "5", "1", "0.3", "1", "1e4", "", "2", "5000", ""},
+    {"bottom, min a member above max", "bottom", 2, "10", "4", "0", "0.5", "1", "1e4", "", "4700", "100", ""},
+    {"upper fixed", "tap", 2, "5", "1.275", "0", "0.01", "1", "10e6", "4700", "1", "10e6", ""},
+    {"lower fixed, top", "top", 1, "15", "3.3", "0", "1", "1", "1e6", "", "1", "1e6", "1000"},
+    {"both fixed", "tap", 2, "5", "2", "0", "1", "1", "10e6", "3300", "1", "10e6", "2200"},
+    {"off-series min and max", "tap", 0, "9", "3", "0", "0.3", "5", "333", "", "7", "2000", ""},
+    {"min above max: none within", "top", 2, "5", "2.5", "0", "1", "500", "20", "", "300", "10", ""},
+    {"falling order", "tap", 2, "0", "2", "5", "0.02", "1", "1e4", "", "1", "1e4", ""},
+    {"equal voltages", "bottom", 0, "3", "3", "3", "0.001", "1", "100", "", "1", "100", ""},
+    {"zero upper min: line then fault", "tap", 2, "5", "4.99", "0", "0.1", "0", "1e3", "", "1", "10", ""},
+    {"zero lower min, top: fault", "top", 2, "5", "1", "0", "0.1", "1", "1e3", "", "0", "10", ""},
+    {"zero upper min, bottom: fault", "bottom", 1, "5", "1", "0", "0.1", "0", "1e3", "", "1", "10", ""},
+    {"out of order", "tap", 2, "5", "6", "0", "0.01", "1", "1e3", "", "1", "1e3", ""},
+};
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+QStringList CliArgs(const Inputs& c, const char* format = "text") {
+    static const char* const kSeries[] = {"E6", "E12", "E24"};
+    QStringList a{QStringLiteral("divider")};
+    auto add = [&](const char* option, const char* value) {
+        if (*value) a << S(option) << S(value);
+    };
+    add("--solve", c.solve);
+    add("--series", kSeries[c.series]);
+    add("--top", c.top);
+    add("--tap", c.tap);
+    add("--bottom", c.bottom);
+    add("--error", c.error);
+    if (*c.ruFixed) {
+        add("--upper", c.ruFixed);
+    } else if (*c.ruMin) {
+        a << QStringLiteral("--upper") << S(c.ruMin) + ':' + S(c.ruMax);
+    }
+    if (*c.rlFixed) {
+        add("--lower", c.rlFixed);
+    } else if (*c.rlMin) {
+        a << QStringLiteral("--lower") << S(c.rlMin) + ':' + S(c.rlMax);
+    }
+    a << QStringLiteral("--format") << S(format);
+    return a;
+}
+
+}  // namespace
+
+class CliTest : public WindowFixture {
+    Q_OBJECT
+
+private:
+    static void Set(QLineEdit* edit, const char* text) {
+        if (*text) edit->setText(S(text));
+    }
+
+    // The inputs typed into the window and "go" clicked.
+    void Go(const Inputs& c) {
+        Set(form->UHEdit, c.top);
+        Set(form->UMEdit, c.tap);
+        Set(form->ULEdit, c.bottom);
+        if (S(c.solve) == QLatin1String("tap")) ClickRadio(form->umvar);
+        if (S(c.solve) == QLatin1String("top")) ClickRadio(form->uhvar);
+        if (S(c.solve) == QLatin1String("bottom")) ClickRadio(form->ulvar);
+        form->ReiheSel->setCurrentIndex(c.series);
+        form->ReiheSelChange();
+        if (*c.error) {
+            form->ErrorEdit->setText(S(c.error));
+            ClickRadio(form->ErrorGroup->Item(5));
+        }
+        Set(form->rumin, c.ruMin);
+        Set(form->rumax, c.ruMax);
+        Set(form->rlmin, c.rlMin);
+        Set(form->rlmax, c.rlMax);
+        if (*c.ruFixed) {
+            ClickRadio(form->rufix);
+            form->ruedit->setText(S(c.ruFixed));
+        }
+        if (*c.rlFixed) {
+            ClickRadio(form->rlfix);
+            form->rledit->setText(S(c.rlFixed));
+        }
+        Click(form->gobtn);
+    }
+
+    QByteArray WindowText() const {
+        QString text = form->header->text() + '\n';
+        const QString memo = form->Memo1->toPlainText();
+        if (!memo.isEmpty()) text += memo + '\n';
+        return text.toLatin1();
+    }
+
+private slots:
+    void textIsTheWindows_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i) QTest::newRow(kCases[i].name) << i;
+    }
+    void textIsTheWindows() {
+        QFETCH(int, index);
+        const Inputs& c = kCases[index];
+        Go(c);
+        const Cli cli = RunCli(CliArgs(c));
+        const int lines = static_cast<int>(WindowText().count('\n')) - 1;
+        if (!recorder.confirms.isEmpty()) {
+            // The order check: nothing listed, usage exit.
+            QCOMPARE(recorder.confirms, QStringList{QStringLiteral("Confirm|Voltages out of range")});
+            QCOMPARE(cli.out, QByteArray());
+            QCOMPARE(cli.err, QByteArray("vardin-cli: Voltages out of range\n"));
+            QCOMPARE(cli.code, 2);
+            return;
+        }
+        QCOMPARE(cli.out, WindowText());
+        if (!recorder.errors.isEmpty()) {
+            // A fault: the lines so far, the window's message.
+            QCOMPARE(recorder.errors.size(), 1);
+            QString message = recorder.errors.first();
+            if (message.endsWith('.')) message.chop(1);
+            QCOMPARE(QString::fromUtf8(cli.err), QStringLiteral("vardin-cli: ") + message + '\n');
+            QCOMPARE(cli.code, 3);
+        } else {
+            QCOMPARE(cli.code, lines > 0 ? 0 : 1);
+            if (lines == 0) QVERIFY(cli.err.startsWith("vardin-cli: no pair within the error"));
+        }
+    }
+
+    // The memo's CSV: the CLI's, enabled while the memo shows the last search unchanged.
+    void memoCsvIsTheClis() {
+        const Inputs& c = kCases[1];
+        auto actions = [&] {
+            std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+            auto* copy = menu->findChild<QAction*>(QStringLiteral("copyCsv"));
+            auto* save = menu->findChild<QAction*>(QStringLiteral("saveCsv"));
+            return std::make_pair(copy && copy->isEnabled(), save && save->isEnabled());
+        };
+        {
+            std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+            QStringList texts;
+            for (QAction* a : menu->actions()) texts << a->text();
+            QVERIFY(texts.contains(QStringLiteral("Copy as CSV")));
+            QVERIFY(texts.contains(QStringLiteral("Save as CSV\u2026")));
+        }
+        QCOMPARE(actions(), std::make_pair(false, false));
+        Go(c);
+        QCOMPARE(recorder.errors, QStringList());
+        QCOMPARE(form->Memo1->toPlainText().count(QLatin1Char('\n')), 1);  // two lines
+        QCOMPARE(actions(), std::make_pair(true, true));
+
+        const Cli cli = RunCli(CliArgs(c, "csv"));
+        QCOMPARE(cli.code, 0);
+        std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+        menu->findChild<QAction*>(QStringLiteral("copyCsv"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), cli.out);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pairs.csv"));
+        form->Memo1Csv->SaveAsCsv(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), cli.out);
+        QVERIFY(recorder.errors.isEmpty());
+
+        // Any change to the memo, a double click clearing it, or a search stopped by the order
+        // check withdraws the CSV.
+        QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(form->Memo1, QStringLiteral("x"));
+        QCOMPARE(actions(), std::make_pair(false, false));
+        Click(form->gobtn);
+        QCOMPARE(actions(), std::make_pair(true, true));
+        QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
+        QCOMPARE(actions(), std::make_pair(false, false));
+        Click(form->gobtn);
+        form->UMEdit->setText(QStringLiteral("20"));
+        Click(form->gobtn);
+        QCOMPARE(actions(), std::make_pair(false, false));
+
+        // A fault keeps the lines listed before it, and their CSV.
+        Go(kCases[11]);
+        QCOMPARE(recorder.errors.size(), 1);
+        QCOMPARE(actions(), std::make_pair(true, true));
+        const Cli faulted = RunCli(CliArgs(kCases[11], "csv"));
+        QCOMPARE(faulted.code, 3);
+        QCOMPARE(form->Memo1Csv->Csv().toUtf8(), faulted.out);
+    }
+
+    // Under a decimal comma fields are separated by ';' and numbers use ','.
+    void memoCsvUnderDecimalComma() {
+        NewWindow(',');
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Inputs c = kCases[1];
+        c.tap = "3,3";
+        c.error = "0,05";
+        Go(c);
+        QCOMPARE(recorder.errors.join(QString()), QString());
+        const QString csv = form->Memo1Csv->Csv();
+        Convert::SetDecimalSeparator('.');
+        const Cli cli = RunCli(CliArgs(kCases[1], "csv"));
+        QString expected = QString::fromUtf8(cli.out);
+        expected.replace(',', ';').replace('.', ',');
+        QCOMPARE(csv, expected);
+        QVERIFY(csv.count('\n') > 2);
+    }
+};
+
+QTEST_MAIN(CliTest)
+#include "test_cli.moc"
