@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Extended.h"
@@ -105,6 +106,11 @@ struct Evaluator<PlainReal, V> {
     long double span;  // the voltage difference the branch scales: Uh - Ul, Um - Ul or Uh - Um
     float target;
     long double rl = 0, upRl = 0, downRl = 0;  // the row's terms
+    // The tap branch's three results lie between Ul and Uh (the resistor fractions are
+    // below 1), so with voltages of magnitude at most 1e37 no store can overflow either:
+    // then the tolerance extremes of a pair that is not listed are never seen, and are
+    // worked out only for the pairs listed and, at the end, for the last pair evaluated.
+    bool defer = false;
 
     explicit Evaluator(const WorkingValues& w)
         : um(w.Um),
@@ -116,7 +122,25 @@ struct Evaluator<PlainReal, V> {
                                      : static_cast<long double>(w.Uh) - w.Um),
           target(V == Variable::Middle ? w.Um
                  : V == Variable::Top  ? w.Uh
-                                       : w.Ul) {}
+                                       : w.Ul) {
+        constexpr float kBound = 1e37f;
+        defer = V == Variable::Middle && std::fabs(w.Uh) <= kBound && std::fabs(w.Um) <= kBound &&
+                std::fabs(w.Ul) <= kBound;
+    }
+
+    // The voltage and deviation alone (the tap branch).
+    Pair Voltage(const WorkingValues& w) const {
+        const long double ru = w.Ru;
+        const float u = StoreOf(PlainReal(ul + (span / (ru + rl)) * rl));
+        return {u, StoreOf(PlainReal(static_cast<long double>(u) - target))};
+    }
+
+    // The tolerance extremes and spread of the pair (ru, rl), as operator() stores them (the tap branch).
+    void Tolerances(WorkingValues& w, long double ru, long double r) const {
+        w.UTolA = StoreOf(PlainReal(ul + (span / (up * ru + down * r)) * r * down));
+        w.UTolB = StoreOf(PlainReal(ul + (span / (down * ru + up * r)) * r * up));
+        w.TolSpread = StoreOf(PlainReal(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA)));
+    }
 
     void Row(const WorkingValues& w) {
         rl = w.Rl;
@@ -229,18 +253,43 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     if ((!ruFixed && !First(options, w.RuMin, ruFirst)) || (!rlFixed && !First(options, w.RlMin, rlFirst))) {
         return 0;
     }
+    Evaluator<R, V> evaluate(w);
+    constexpr bool kDeferrable = std::is_same_v<R, PlainReal> && V == Variable::Middle;
+    bool defer = false;
+    if constexpr (kDeferrable) defer = evaluate.defer;
+    float lastRu = 0;
+    float lastRl = 0;
+    // With the tolerance extremes deferred: those of the last pair evaluated, for the end state.
+    const auto finish = [&] {
+        if constexpr (kDeferrable) {
+            if (defer && evaluated > 0) evaluate.Tolerances(w, lastRu, lastRl);
+        }
+    };
     try {
-        Evaluator<R, V> evaluate(w);
         if (!rlFixed) w.Rl = rlFirst;
         for (;;) {
             if (!ruFixed) w.Ru = ruFirst;
             lowerText.length = 0;
             evaluate.Row(w);
             for (std::size_t j = 0;; ++j) {
-                const Pair p = evaluate(w);
+                Pair p;
+                if constexpr (kDeferrable) {
+                    if (defer) {
+                        p = evaluate.Voltage(w);
+                        lastRu = w.Ru;
+                        lastRl = w.Rl;
+                    } else {
+                        p = evaluate(w);
+                    }
+                } else {
+                    p = evaluate(w);
+                }
                 ++evaluated;
                 const float distance = std::fabs(p.deviation);
                 if (distance <= w.MaxErr || (stats && distance < closest)) {
+                    if constexpr (kDeferrable) {
+                        if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+                    }
                     const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
                     if (stats && distance < closest) {
                         closest = distance;
@@ -285,9 +334,11 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
+        finish();
         if (stats) stats->evaluated = evaluated;
         throw;
     }
+    finish();
     if (stats) stats->evaluated = evaluated;
     return evaluated;
 }
