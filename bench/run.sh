@@ -16,10 +16,11 @@ cmake --build "$build" -j4 --target bench_core_mystrings bench_core_search bench
 reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 "${pin[@]}" "$build/bench/bench_core_mystrings" "${reps[@]}" --benchmark_out="$out/mystrings.json"
 "${pin[@]}" "$build/bench/bench_core_search" "${reps[@]}" --benchmark_out="$out/search.json"
-"${pin[@]}" "$build/bench/bench_core_series" "${reps[@]}"
+"${pin[@]}" "$build/bench/bench_core_series" "${reps[@]}" --benchmark_out="$out/series.json"
 QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/bench_ui_go" --benchmark_out="$out/ui.json"
-"${pin[@]}" python3 bench/peers/divider_brute.py 10 5 | tee "$out/peer.txt"
-"${pin[@]}" python3 bench/peers/divider_brute.py 10 5 plain | tee "$out/peer_plain.txt"
+"${pin[@]}" python3 bench/peers/divider_brute.py --error 10 | tee "$out/peer.txt"
+"${pin[@]}" python3 bench/peers/divider_brute.py --error 10 --plain | tee "$out/peer_plain.txt"
+"${pin[@]}" python3 bench/peers/divider_brute.py --series E192 --error 0.01 | tee "$out/peer_e192.txt"
 bench/startup.sh "$build"
 
 python3 - "$out" <<'PY'
@@ -27,13 +28,14 @@ import json, sys
 
 out = sys.argv[1]
 medians = {}
-for name in ("mystrings", "search", "ui"):
+for name in ("mystrings", "search", "series", "ui"):
     for b in json.load(open(f"{out}/{name}.json"))["benchmarks"]:
         if b.get("aggregate_name") == "median":
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
             medians[b["run_name"].split("/repeats")[0]] = (b["real_time"] * scale, b)
 peer = float(open(f"{out}/peer.txt").read().split()[0])
 plain = float(open(f"{out}/peer_plain.txt").read().split()[0])
+e192 = float(open(f"{out}/peer_e192.txt").read().split()[0])
 
 def ms(name):
     return medians[name][0]
@@ -45,6 +47,7 @@ print(f"  search, no line listed / bare evaluation:    {ms('BM_SearchNoLines') /
 print(f"  Python peer / window go, every line:         {peer / ms('BM_GoClickAllLines'):5.1f} x  (goal >= 13)")
 print(f"  Python peer, plain %f text / window go:      {plain / ms('BM_GoClickAllLines'):5.1f} x")
 print(f"  Python peer / core search, every line:       {peer / ms('BM_SearchAllLines'):5.1f} x")
+print(f"  Python peer / core search, E192 10 mV:       {e192 / ms('BM_SearchE192'):5.1f} x  (goal >= 20)")
 print("  FloatToEng calls per second (goal >= 25 M):")
 for name, (t, b) in sorted(medians.items()):
     if name.startswith(("BM_Write_", "BM_Resistor", "BM_SumOr", "BM_Voltage", "BM_Deviation", "BM_Spread")):
