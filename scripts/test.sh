@@ -5,6 +5,7 @@
 #   tidy      clang-tidy-14 over src/ (scripts/tidy.sh, build-tidy/)
 #   release   the Release build with -Werror and every test (preset `release`, build/)
 #   asan      the same tests built with ASan and UBSan, no recovery (preset `asan`, build-asan/)
+#   monkey    random gestures on the asan build's window (tests/monkey/run.sh, VARDIN_MONKEY_SECONDS)
 #   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
 #   valgrind  memcheck over start-up, a default search and a window close (valgrind/run.sh, build-vg/)
 # Every stage runs even after one has failed. The last line counts the checks of all stages:
@@ -69,6 +70,7 @@ stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 stage tidy bash scripts/tidy.sh
 stage release preset_tests release
 stage asan preset_tests asan
+stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}"
 stage fuzz bash fuzz/run.sh
 stage valgrind bash valgrind/run.sh
 

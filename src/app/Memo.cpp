@@ -2,6 +2,13 @@
 #include "Memo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+bool HasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+
+}  // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
@@ -12,4 +19,12 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+    return HasData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (HasData(source)) QPlainTextEdit::insertFromMimeData(source);
 }

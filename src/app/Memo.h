@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+class QMimeData;
+
 // Tab and Shift+Tab move the focus on; Ctrl+Tab types a tab character.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -12,4 +14,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Paste and drop both come here. With no owner of the clipboard or the selection, Qt 6.4 hands
+    // over null or format-less data, and its own insertion crashes on that: such data inserts nothing.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The main window, the AutoFit page and the About page, driven through real widgets.
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -394,6 +396,35 @@ private slots:
         Click(form->about);
         QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
         QVERIFY(form->Memo1->toPlainText().isEmpty());
+    }
+
+    // Drops go through the memo's mime-data guard: text lands where it is dropped, data without a
+    // format or without text inserts nothing.
+    void memoDrops_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << "text/plain" << QByteArray("4k7") << "memo4k7";
+        QTest::newRow("empty text") << "text/plain" << QByteArray() << "memo";
+        QTest::newRow("no format") << QString() << QByteArray() << "memo";
+        QTest::newRow("other format") << "application/x-other" << QByteArray("4k7") << "memo";
+    }
+    void memoDrops() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        form->Memo1->setPlainText(QStringLiteral("memo"));
+        QMimeData mime;
+        if (!format.isEmpty()) mime.setData(format, data);
+        QWidget* viewport = form->Memo1->viewport();
+        const QPoint at(viewport->width() - 2, viewport->height() - 2);  // after the last character
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(form->Memo1->toPlainText(), expected);
     }
 
     void aboutStoryAndUrls() {
