@@ -22,8 +22,8 @@ std::unique_ptr<TForm1> g_form;
 
 TForm1& Form() {
     if (!g_form) {
+        Convert::SetDecimalSeparator('.');  // for good: a window takes the locale's only at start-up
         g_form = std::make_unique<TForm1>();
-        Convert::SetDecimalSeparator('.');
         g_form->show();
         if (!QTest::qWaitForWindowExposed(g_form.get())) std::abort();
         g_form->ErrorGroup->Item(0)->click();  // 10 V: every pair is listed

@@ -46,7 +46,7 @@ QString ErrorText(const std::string& message) {
 
 void ShowError(const std::string& message) { Current().ShowError(ErrorText(message)); }
 
-bool Guarded(const std::function<void()>& f, const std::function<void()>& beforeReport) {
+bool Guarded(const std::function<void()>& f) {
     std::string message;
     try {
         f();
@@ -59,7 +59,6 @@ bool Guarded(const std::function<void()>& f, const std::function<void()>& before
         message = "Unknown error";
     }
     Repeats::StopAll();
-    if (beforeReport) beforeReport();
     ShowError(message);
     return false;
 }

@@ -30,8 +30,8 @@ QString ErrorText(const std::string& message);
 
 void ShowError(const std::string& message);
 
-// Runs f; on an exception every repeat is stopped (Repeats::StopAll), beforeReport (if any)
-// runs and the error is reported. Returns false on error.
-bool Guarded(const std::function<void()>& f, const std::function<void()>& beforeReport = {});
+// The one error guard every handler is entered through. Runs f; on an exception every repeat
+// is stopped (Repeats::StopAll) and the error is reported. Returns false on error.
+bool Guarded(const std::function<void()>& f);
 
 }  // namespace ErrorBox

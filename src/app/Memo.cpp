@@ -12,6 +12,14 @@ bool HasData(const QMimeData* source) { return source != nullptr && !source->for
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
+void TMemo::AppendLines(const QString& lines) {
+    if (document()->isEmpty()) {
+        setPlainText(lines);
+    } else {
+        appendPlainText(lines);
+    }
+}
+
 void TMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
         insertPlainText(QStringLiteral("\t"));

@@ -12,6 +12,9 @@ class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* parent = nullptr);
 
+    // Appends lines at the end in one edit.
+    void AppendLines(const QString& lines);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Paste and drop both come here. With no owner of the clipboard or the selection, Qt 6.4 hands

@@ -7,8 +7,6 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-#include "ErrorBox.h"
-
 namespace {
 
 constexpr int kWidth = 20;
@@ -132,10 +130,11 @@ void TSpinButton::Repeat() {
 }
 
 void TSpinButton::Click(Arrow arrow) {
-    // A copy: the handler may reassign the callback while it runs.
-    const std::function<void()> handler = arrow == Arrow::Up ? OnUpClick : OnDownClick;
-    if (!handler) return;
-    ErrorBox::Guarded(handler);
+    if (arrow == Arrow::Up) {
+        emit UpClick();
+    } else {
+        emit DownClick();
+    }
 }
 
 void TSpinButton::Cancel() {

@@ -4,7 +4,6 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 class TSpinButton : public QWidget {
     Q_OBJECT
@@ -12,10 +11,6 @@ public:
     enum class Arrow { None, Up, Down };
 
     explicit TSpinButton(QWidget* parent = nullptr);
-
-    // Entered once per click, through ErrorBox::Guarded (whose error report ends the hold).
-    std::function<void()> OnUpClick;
-    std::function<void()> OnDownClick;
 
     // Delay from the press to the first repeated click, and between later ones (ms).
     void SetRepeatTiming(int firstMs, int nextMs);
@@ -29,6 +24,11 @@ public:
     void StopRepeat() { Cancel(); }
 
     QSize sizeHint() const override;
+
+signals:
+    // Once per click: on the release over the pressed arrow and on every repeat while held.
+    void UpClick();
+    void DownClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <QFrame>
-#include <QGroupBox>
-#include <QImage>
-#include <QRadioButton>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <functional>
 
+#include "Controls.h"
 #include "Divider.h"
 #include "Memo.h"
 #include "MemoCsv.h"
@@ -34,7 +32,6 @@ inline constexpr std::array<Item, 6> kItems{{
 }};
 }  // namespace ErrorItems
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -43,62 +40,6 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class TSpinButton;
-
-// A radio button whose Click fires only when the user turns it on; clicking it
-// while it is on leaves it on and fires nothing. Exclusivity is left to the handlers.
-class TRadioButton : public QRadioButton {
-    Q_OBJECT
-public:
-    explicit TRadioButton(QWidget* parent = nullptr);
-
-signals:
-    void Click();
-
-protected:
-    void nextCheckState() override;
-
-private:
-    bool turnedOn_ = false;
-};
-
-// A group box of exclusive radio buttons with an item index (-1: none selected). It is one
-// stop in the tab order, on the selected item (the first when none is); the arrow keys select
-// the next or previous item, round the ends.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
-    int ItemIndex() const;
-    void SetItemIndex(int index);  // from code: raises no Click
-    QRadioButton* Item(int index) const;
-
-signals:
-    void Click();  // the user selected another item
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void UpdateTabStop();
-    QButtonGroup* group_;
-    std::vector<QRadioButton*> items_;
-};
-
-// The schematic's picture: shows a 50 x 200 image and reports every mouse press.
-class TImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TImage(QWidget* parent = nullptr);
-    QImage Picture;
-
-signals:
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -225,13 +166,30 @@ protected:
 
 private:
     void CreateControls();
+    void CreateAutoFitPage();
+    void CreateTunePage();
+    void CreateAboutPage();
     void ConnectEvents();
+
+    // Every handler Qt enters runs through Run, the error guard: a fault ends the handler,
+    // every repeat in progress stops (Repeats::StopAll), and then the one error box shows.
+    void Run(const std::function<void()>& handler);
+    template <class Sender, class Signal>
+    void On(Sender* sender, Signal signal, void (TForm1::*handler)());
+    void ReiheSelEdited(const QString& text);
+
     float ReadReal(const QLineEdit* edit) const;
     void WriteReal(QLineEdit* edit, float value) const;
     void SetFineTuneMax(int maximum);
     void CheckFromCode(TRadioButton* button, bool checked, void (TForm1::*click)());
     void ChooseVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
                         const QLineEdit* edit, float& voltage);
+    void ChooseTuneVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
+                            const QLineEdit* edit, float& voltage);
+    void ReadTuneBoxes();  // the Tune page's voltages and resistors into W
+    void ShowFixed(const QCheckBox* fix, QLineEdit* edit, QLineEdit* min, QLineEdit* max);
+    void SetDefaultBounds(QLineEdit* min, QLineEdit* max);
+    void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);
     void ApplySizeRule();
     QSize FrameExtra() const;
     void FitOnScreen(const QSize& outer);

@@ -96,3 +96,26 @@ void TWindowStyle::drawComplexControl(ComplexControl control, const QStyleOption
     }
     painter->restore();
 }
+
+namespace WindowStyle {
+
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+QFont FixedFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(8);
+    return font;
+}
+
+}  // namespace WindowStyle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QProxyStyle>
 
 class TWindowStyle : public QProxyStyle {
@@ -20,3 +21,10 @@ public:
     // the platform style's own grey (#ababab) on the standard palette, so ticks follow a dark palette.
     static QColor TickColor(const QPalette& palette);
 };
+
+namespace WindowStyle {
+
+QFont WindowFont();  // the controls' 8 pt sans serif
+QFont FixedFont();   // the header's and memo's 8 pt fixed pitch
+
+}  // namespace WindowStyle

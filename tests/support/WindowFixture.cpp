@@ -15,6 +15,9 @@ void WindowFixture::init() {
     NewWindow();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (start_ != Start::ActiveWindow) return;
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
 
 void WindowFixture::cleanup() {
@@ -24,8 +27,8 @@ void WindowFixture::cleanup() {
 }
 
 void WindowFixture::NewWindow(char separator) {
+    Convert::SetDecimalSeparator(separator);  // a window leaves it as it is
     form = std::make_unique<TForm1>();
-    Convert::SetDecimalSeparator(separator);
     recorder.errors.clear();
     recorder.confirms.clear();
 }

@@ -20,8 +20,9 @@ class WindowFixture : public QObject {
 
 public:
     enum class Start {
-        ShownWindow,  // every test function starts with a new window, shown and exposed
-        NoWindow,     // the test functions make their windows with NewWindow()
+        ShownWindow,   // every test function starts with a new window, shown and exposed
+        ActiveWindow,  // the same, and the active window, so that keys go to its focus widget
+        NoWindow,      // the test functions make their windows with NewWindow()
     };
     explicit WindowFixture(Start start = Start::ShownWindow) : start_(start) {}
 

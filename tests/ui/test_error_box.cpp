@@ -62,6 +62,9 @@ QString Malformed(const QString& text) {
 class ErrorBoxTest : public WindowFixture {
     Q_OBJECT
 
+public:
+    ErrorBoxTest() : WindowFixture(Start::ActiveWindow) {}  // keys go to its focus widget
+
 private:
     // Pastes text into the box as a user does: all selected, Ctrl+V.
     void Paste(QLineEdit* edit, const QString& text) {
@@ -118,13 +121,6 @@ private:
     }
 
 private slots:
-    // Keys go to the focus widget of the active window.
-    void init() {
-        WindowFixture::init();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
     // A NUL in the text does not end the message: the presenter gets all of it, and so does
     // the box's text.
     void nulInTheTextIsShownWhole() {

@@ -3,7 +3,6 @@
 // error group as one tab stop with arrow-key selection, and Enter on a focused push button.
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,23 +11,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QUrl>
 #include <functional>
 #include <memory>
 
+#include "UrlSink.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 
 namespace {
-
-// Receives the URLs handed to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 QString Name(const QWidget* w) {
     if (w == nullptr) return QStringLiteral("(none)");
@@ -41,6 +31,9 @@ QString Name(const QWidget* w) {
 
 class KeyboardTest : public WindowFixture {
     Q_OBJECT
+
+public:
+    KeyboardTest() : WindowFixture(Start::ActiveWindow) {}  // keys go to its focus widget
 
 private:
     QWidget* Focus() const { return QApplication::focusWidget(); }
@@ -67,13 +60,6 @@ private:
     }
 
 private slots:
-    // Keys go to the focus widget of the active window.
-    void init() {
-        WindowFixture::init();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
     // Tab from the memo visits every enabled control of the page in front, in the designed
     // order, and comes round to the memo; Shift+Tab walks the same way back. The memo keeps
     // its text, also when all of it is selected.
@@ -221,9 +207,7 @@ private slots:
         QFETCH(QString, button);
         auto* b = form->findChild<QPushButton*>(button);
         QVERIFY(b != nullptr);
-        UrlSink sink;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &sink, "open");
+        const UrlSink sink;
         ShowPage(b->parentWidget()->parentWidget() == form->AutoFit ? form->AutoFit : b->parentWidget());
         b->setFocus(Qt::OtherFocusReason);
         QCOMPARE(Focus(), static_cast<QWidget*>(b));
@@ -239,8 +223,6 @@ private slots:
         Press(Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(clicks.size(), 3);
         QCOMPARE(Focus(), static_cast<QWidget*>(b));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(sink.urls.size(), button == "web" || button == "mail" ? 3 : 0);
         QVERIFY(recorder.errors.isEmpty());
     }

@@ -24,14 +24,18 @@ const QPoint kOutside(10, 40);
 // A shown spin button that counts its clicks.
 struct Counted {
     TSpinButton w;
-    int ups = 0;
-    int downs = 0;
-    Counted() {
-        w.OnUpClick = [this] { ++ups; };
-        w.OnDownClick = [this] { ++downs; };
-        w.show();
-    }
+    QSignalSpy up{&w, &TSpinButton::UpClick};
+    QSignalSpy down{&w, &TSpinButton::DownClick};
+    Counted() { w.show(); }
+    int ups() const { return static_cast<int>(up.count()); }
+    int downs() const { return static_cast<int>(down.count()); }
 };
+
+// Enters a click's handler through the error guard, as the window does: a fault stops every
+// repeat, this button's too, before it is reported.
+void Guard(TSpinButton& w, void (TSpinButton::*click)(), std::function<void()> handler) {
+    QObject::connect(&w, click, &w, [handler] { ErrorBox::Guarded(handler); });
+}
 
 struct Box {
     int left = 1000, top = 1000, right = -1, bottom = -1, count = 0;
@@ -99,11 +103,11 @@ private slots:
         QFETCH(int, downs);
         Counted c;
         QTest::mousePress(&c.w, Qt::LeftButton, {}, press);
-        QCOMPARE(c.ups + c.downs, 0);  // nothing on the press
+        QCOMPARE(c.ups() + c.downs(), 0);  // nothing on the press
         QTest::mouseMove(&c.w, release);
         QTest::mouseRelease(&c.w, Qt::LeftButton, {}, release);
-        QCOMPARE(c.ups, ups);
-        QCOMPARE(c.downs, downs);
+        QCOMPARE(c.ups(), ups);
+        QCOMPARE(c.downs(), downs);
         QCOMPARE(c.w.HeldArrow(), Arrow::None);
         QVERIFY(recorder_.errors.isEmpty());
     }
@@ -115,7 +119,7 @@ private slots:
         QTest::mouseClick(&c.w, Qt::MiddleButton, {}, kDown);
         QCOMPARE(c.w.HeldArrow(), Arrow::None);
         QTest::qWait(40);
-        QCOMPARE(c.ups + c.downs, 0);
+        QCOMPARE(c.ups() + c.downs(), 0);
 
         // Another button pressed and released during a hold neither ends nor moves it.
         c.w.SetRepeatTiming(1000, 1000);
@@ -123,8 +127,8 @@ private slots:
         QTest::mouseClick(&c.w, Qt::RightButton, {}, kDown);
         QCOMPARE(c.w.HeldArrow(), Arrow::Up);
         QTest::mouseRelease(&c.w, Qt::LeftButton, {}, kUp);
-        QCOMPARE(c.ups, 1);
-        QCOMPARE(c.downs, 0);
+        QCOMPARE(c.ups(), 1);
+        QCOMPARE(c.downs(), 0);
     }
 
     void holdRepeatsAfterFirstDelayAndOnceMoreOnRelease() {
@@ -133,17 +137,17 @@ private slots:
         QTest::mousePress(&c.w, Qt::LeftButton, {}, kUp);
         QCOMPARE(c.w.SunkenArrow(), Arrow::Up);
         QTest::qWait(100);  // a timer never fires early
-        QCOMPARE(c.ups, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(c.ups >= 3, 5000);
-        QCOMPARE(c.downs, 0);
+        QCOMPARE(c.ups(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(c.ups() >= 3, 5000);
+        QCOMPARE(c.downs(), 0);
         QCOMPARE(c.w.HeldArrow(), Arrow::Up);
 
-        const int held = c.ups;
+        const int held = c.ups();
         QTest::mouseRelease(&c.w, Qt::LeftButton, {}, kUp);
-        QCOMPARE(c.ups, held + 1);
+        QCOMPARE(c.ups(), held + 1);
         QCOMPARE(c.w.HeldArrow(), Arrow::None);
         QTest::qWait(60);
-        QCOMPARE(c.ups, held + 1);
+        QCOMPARE(c.ups(), held + 1);
     }
 
     void defaultRepeatIsFourHundredThenHundred() {
@@ -153,10 +157,10 @@ private slots:
         QElapsedTimer clock;
         std::vector<qint64> at;
         std::vector<int> pending;
-        c.w.OnDownClick = [&] {
+        QObject::connect(&c.w, &TSpinButton::DownClick, &c.w, [&] {
             at.push_back(clock.elapsed());
             pending.push_back(timer->remainingTime());
-        };
+        });
         clock.start();
         QTest::mousePress(&c.w, Qt::LeftButton, {}, kDown);
         QVERIFY(timer->remainingTime() > 300);
@@ -172,37 +176,37 @@ private slots:
         Counted c;
         c.w.SetRepeatTiming(10, 10);
         QTest::mousePress(&c.w, Qt::LeftButton, {}, kUp);
-        QTRY_VERIFY_WITH_TIMEOUT(c.ups >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.ups() >= 2, 5000);
 
         for (const QPoint off : {kDown, kOutside}) {
             QTest::mouseMove(&c.w, off);
             QCOMPARE(c.w.HeldArrow(), Arrow::Up);
             QCOMPARE(c.w.SunkenArrow(), Arrow::None);
-            const int before = c.ups;
+            const int before = c.ups();
             QTest::qWait(80);
-            QCOMPARE(c.ups, before);
-            QCOMPARE(c.downs, 0);
+            QCOMPARE(c.ups(), before);
+            QCOMPARE(c.downs(), 0);
 
             QTest::mouseMove(&c.w, kUp);
             QCOMPARE(c.w.SunkenArrow(), Arrow::Up);
-            QTRY_VERIFY_WITH_TIMEOUT(c.ups > before, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(c.ups() > before, 5000);
         }
 
         QTest::mouseMove(&c.w, kDown);
-        const int before = c.ups;
+        const int before = c.ups();
         QTest::mouseRelease(&c.w, Qt::LeftButton, {}, kDown);
         QTest::qWait(60);
-        QCOMPARE(c.ups, before);
-        QCOMPARE(c.downs, 0);
+        QCOMPARE(c.ups(), before);
+        QCOMPARE(c.downs(), 0);
         QCOMPARE(c.w.HeldArrow(), Arrow::None);
     }
 
     void throwingRepeatStopsBeforeTheSingleReport() {
         Counted c;
         c.w.SetRepeatTiming(10, 10);
-        c.w.OnUpClick = [&] {
-            if (++c.ups == 3) throw std::runtime_error("Step failed");
-        };
+        Guard(c.w, &TSpinButton::UpClick, [&] {
+            if (c.ups() == 3) throw std::runtime_error("Step failed");
+        });
         auto* timer = c.w.findChild<QTimer*>();
         QVERIFY(timer);
         std::vector<bool> stoppedWhenShown;
@@ -216,30 +220,28 @@ private slots:
         QTest::qWait(60);
         QCOMPARE(recorder_.errors, QStringList{QStringLiteral("Step failed.")});
         QCOMPARE(stoppedWhenShown, std::vector<bool>{true});
-        QCOMPARE(c.ups, 3);
+        QCOMPARE(c.ups(), 3);
 
         // The release that follows the box does not click again.
         QTest::mouseRelease(&c.w, Qt::LeftButton, {}, kUp);
         QTest::qWait(40);
-        QCOMPARE(c.ups, 3);
+        QCOMPARE(c.ups(), 3);
         QCOMPARE(recorder_.errors.size(), 1);
 
         // The button works again afterwards.
         QTest::mouseClick(&c.w, Qt::LeftButton, {}, kUp);
-        QCOMPARE(c.ups, 4);
+        QCOMPARE(c.ups(), 4);
         QCOMPARE(recorder_.errors.size(), 1);
     }
 
     void throwingReleaseClickIsReportedOnce() {
         Counted c;
         c.w.SetRepeatTiming(30, 10);
-        c.w.OnDownClick = [&] {
-            ++c.downs;
-            throw std::runtime_error("Invalid floating point operation");
-        };
+        Guard(c.w, &TSpinButton::DownClick,
+              [] { throw std::runtime_error("Invalid floating point operation"); });
         QTest::mouseClick(&c.w, Qt::LeftButton, {}, kDown);
         QTest::qWait(80);
-        QCOMPARE(c.downs, 1);
+        QCOMPARE(c.downs(), 1);
         QCOMPARE(recorder_.errors, QStringList{QStringLiteral("Invalid floating point operation.")});
         QCOMPARE(c.w.HeldArrow(), Arrow::None);
     }

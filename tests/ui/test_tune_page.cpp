@@ -767,12 +767,11 @@ private slots:
         QElapsedTimer clock;
         std::vector<qint64> stamps;
         QStringList texts;
-        const auto step = form->trlspin->OnUpClick;
-        form->trlspin->OnUpClick = [&, step] {
+        const QObject scope;  // after the window's own step
+        connect(form->trlspin, &TSpinButton::UpClick, &scope, [&] {
             stamps.push_back(clock.elapsed());
-            step();
             texts << form->trledit->text();
-        };
+        });
         clock.start();
         QTest::mousePress(form->trlspin, Qt::LeftButton, {}, Arrow(true));
         QVERIFY(stamps.empty());  // a press alone does not step
@@ -796,16 +795,9 @@ private slots:
     void spinShortClickAndPointerOff() {
         ShowPage(form->Tune);
         int ups = 0, downs = 0;
-        const auto up = form->truspin->OnUpClick;
-        const auto down = form->truspin->OnDownClick;
-        form->truspin->OnUpClick = [&, up] {
-            ++ups;
-            up();
-        };
-        form->truspin->OnDownClick = [&, down] {
-            ++downs;
-            down();
-        };
+        const QObject scope;
+        connect(form->truspin, &TSpinButton::UpClick, &scope, [&] { ++ups; });
+        connect(form->truspin, &TSpinButton::DownClick, &scope, [&] { ++downs; });
 
         ClickSpin(form->truspin, true);
         QCOMPARE(ups, 1);

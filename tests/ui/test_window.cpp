@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,21 +18,16 @@
 #include <QUrl>
 #include <memory>
 
+#include "AppSetup.h"
 #include "Convert.h"
+#include "SeparatorGuard.h"
 #include "SpinButton.h"
+#include "UrlSink.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
+#include "WindowStyle.h"
 
 namespace {
-
-// Receives the URLs handed to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
 
@@ -241,7 +236,6 @@ private slots:
         };
         for (const auto& c : cases) {
             form = std::make_unique<TForm1>();
-            Convert::SetDecimalSeparator('.');
             recorder.errors.clear();
             (form.get()->*c.edit)->setText(QString::fromUtf8(c.text));
             Click(form->gobtn);
@@ -353,6 +347,37 @@ private slots:
         QCOMPARE(form->ReiheSel->count(), 3);
     }
 
+    // The separator comes from the locale once, as the application starts: one set afterwards
+    // stays through new windows, whatever the locale is by then. Each window keeps the style on.
+    void setUpOncePerApplication() {
+        const SeparatorGuard comma(',');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QApplication::setStyle(QStringLiteral("fusion"));
+        for (int i = 0; i < 2; ++i) {
+            form = std::make_unique<TForm1>();
+            QCOMPARE(Convert::DecimalSeparator(), ',');
+            QVERIFY(qobject_cast<TWindowStyle*>(QApplication::style()) != nullptr);
+            QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void localeSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("C") << QLocale::c() << '.';
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ',';
+        QTest::newRow("Arabic (not ASCII)") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+    }
+    void localeSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(char, separator);
+        QLocale::setDefault(locale);
+        const char taken = AppSetup::LocaleSeparator();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(taken, separator);
+    }
+
     void commaSeparator() {
         Convert::SetDecimalSeparator(',');
         Click(form->gobtn);
@@ -443,13 +468,9 @@ private slots:
         QCOMPARE(lines[13], QString::fromLatin1(TForm1::kHomePage));
         QCOMPARE(lines[15], QStringLiteral("dclick to clear"));
 
-        UrlSink sink;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &sink, "open");
+        const UrlSink sink;
         Click(form->web);
         Click(form->mail);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(sink.urls.size(), 2);
         QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(TForm1::kHomePage)));
         QCOMPARE(sink.urls[1].toString(),
