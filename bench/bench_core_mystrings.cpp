@@ -51,12 +51,31 @@ void Run(benchmark::State& state, int decimals, int width, const std::vector<lon
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// The same into a character buffer, as the search writes its lines.
+void RunWrite(benchmark::State& state, int decimals, int width, const std::vector<long double>& values) {
+    std::vector<char> buffer(static_cast<std::size_t>(width) + MyStrings::kTextRoom);
+    char* out = buffer.data();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char* end = MyStrings::WriteFloatToEng(out, decimals, width, true, values[i]);
+        benchmark::DoNotOptimize(end);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kValues;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 // The five call forms of the result lines and the Tune page.
 void BM_Resistor_2_7(benchmark::State& state) { Run(state, 2, 7, Resistances()); }
 void BM_SumOrLadder_3_8(benchmark::State& state) { Run(state, 3, 8, Resistances()); }
 void BM_Voltage_3_8(benchmark::State& state) { Run(state, 3, 8, Voltages()); }
 void BM_Deviation_2_9(benchmark::State& state) { Run(state, 2, 9, Deviations()); }
 void BM_Spread_2_7(benchmark::State& state) { Run(state, 2, 7, Voltages()); }
+void BM_Write_Resistor_2_7(benchmark::State& state) { RunWrite(state, 2, 7, Resistances()); }
+void BM_Write_Sum_3_8(benchmark::State& state) { RunWrite(state, 3, 8, Resistances()); }
+void BM_Write_Voltage_3_8(benchmark::State& state) { RunWrite(state, 3, 8, Voltages()); }
+void BM_Write_Deviation_2_9(benchmark::State& state) { RunWrite(state, 2, 9, Deviations()); }
+void BM_Write_Spread_2_7(benchmark::State& state) { RunWrite(state, 2, 7, Voltages()); }
 
 // A whole result line: six numbers appended to one buffer.
 void BM_ResultLine(benchmark::State& state) {
@@ -96,6 +115,11 @@ BENCHMARK(BM_SumOrLadder_3_8);
 BENCHMARK(BM_Voltage_3_8);
 BENCHMARK(BM_Deviation_2_9);
 BENCHMARK(BM_Spread_2_7);
+BENCHMARK(BM_Write_Resistor_2_7);
+BENCHMARK(BM_Write_Sum_3_8);
+BENCHMARK(BM_Write_Voltage_3_8);
+BENCHMARK(BM_Write_Deviation_2_9);
+BENCHMARK(BM_Write_Spread_2_7);
 BENCHMARK(BM_ResultLine);
 BENCHMARK(BM_FloatToEng_Returning);
 

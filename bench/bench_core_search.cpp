@@ -2,7 +2,9 @@
 // The divider search with the window's default inputs on E24.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Divider.h"
 #include "Resistor.h"
@@ -70,8 +72,39 @@ void BM_SearchScale(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Bare evaluation, the yardstick of the search's cost: the default search's 168 x 168
+// pairs from a table, the tap branch's formulas in plain long double (U, deviation, the
+// two tolerance extremes, spread) stored to floats and kept live; no checks, no
+// stepping, no text.
+void BM_BareEvaluation(benchmark::State& state) {
+    std::vector<float> values;
+    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(2, r)) values.push_back(r);
+    const auto w = Defaults(10.0f);
+    const long double uh = w.Uh, um = w.Um, ul = w.Ul, tol = w.Tol;
+    const long double up = 1 + tol, down = 1 - tol;
+    for (auto _ : state) {
+        for (const float rlf : values) {
+            for (const float ruf : values) {
+                const long double ru = ruf, rl = rlf;
+                const float u = static_cast<float>(ul + ((uh - ul) / (ru + rl)) * rl);
+                const float deviation = static_cast<float>(static_cast<long double>(u) - um);
+                const float a = static_cast<float>(ul + ((uh - ul) / (up * ru + down * rl)) * rl * down);
+                const float b = static_cast<float>(ul + ((uh - ul) / (down * ru + up * rl)) * rl * up);
+                const float spread = static_cast<float>(std::fabs(static_cast<long double>(b) - a));
+                benchmark::DoNotOptimize(u);
+                benchmark::DoNotOptimize(deviation);
+                benchmark::DoNotOptimize(spread);
+            }
+        }
+    }
+    const auto pairs = values.size() * values.size();
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pairs));
+}
+
 }  // namespace
 
+BENCHMARK(BM_BareEvaluation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchScale)
     ->Arg(32)
     ->Arg(64)

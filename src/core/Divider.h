@@ -91,9 +91,24 @@ struct SearchOptions {
 //
 // A maximum the stepping never meets exactly (not a series value, or not above
 // the minimum) ends its loop once the stepped value reaches or passes it.
+//
+// On the x87 backend, where the inputs make every fault of the formulas impossible
+// (FaultsImpossible), the formulas run without their checks and give the same bits; the stores into the
+// working values and the stepping stay checked. The upper resistor's walk is stepped once and replayed for
+// every lower resistor; each resistor's text is made once.
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 // The same search handing out the result lines only.
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink);
+
+// True when no formula of a search from w can fault: finite voltages, a tolerance of
+// magnitude below 1 and both resistors starting above 0 (a walk only rises). Then every
+// denominator is positive and no intermediate leaves the extended range; only the
+// stores into floats can still overflow.
+bool FaultsImpossible(const WorkingValues& w, SearchOptions options);
+
+// Search with every operation checked whatever the inputs: what Search runs when a fault
+// is possible. For comparing the two.
+std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 }  // namespace Divider

@@ -3,6 +3,7 @@
 // right-aligned in a field, followed by an SI prefix letter or "e<exponent>".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Extended.h"
@@ -13,5 +14,12 @@ std::string FloatToEng(int decimals, int width, bool prefixes, Extended::Real va
 
 // Same text, appended to out (no allocation when out has room).
 void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Extended::Real value);
+
+// Room WriteFloatToEng needs beyond the field width.
+inline constexpr std::size_t kTextRoom = 64;
+
+// Same text, written at out; returns its end. out must have room for max(width, 0) +
+// kTextRoom characters: the bytes past the end may be overwritten.
+char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Extended::Real value);
 
 }  // namespace MyStrings

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The engineering text as first written (log10l bands, one x87 division by the group
+// scale, digits one at a time): kept for the tests as a reference the fast text must
+// match byte for byte.
+#pragma once
+
+#include <string>
+
+namespace FloatToEngReference {
+
+std::string FloatToEng(int decimals, int width, bool prefixes, long double value);
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value);
+
+}  // namespace FloatToEngReference

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The search's fast paths against what they replace.
+//
+// - Where FaultsImpossible holds, Search runs the formulas unchecked; SearchChecked
+//   always checks. Over the fuzz seed corpus, random inputs read the same way and the
+//   bounds tables both give the same lines, pair count, fault and working values, bit
+//   for bit.
+// - Lines use cached resistor texts and the fast engineering text: each of the 28224
+//   lines of the 10 V search equals the line made from the working values at its
+//   handover with the reference text (FloatToEngReference), byte for byte, where long
+//   double is the x87 format the reference and the formulas here compute in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Convert.h"
+#include "Divider.h"
+#include "Extended.h"
+#if VARDIN_X87_REFERENCE
+#include "FloatToEngReference.h"
+#endif
+#include "FuzzInput.h"
+#include "Resistor.h"
+#include "SearchBounds.h"
+#include "SearchInput.h"
+
+namespace {
+
+using Divider::Variable;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Outcome {
+    std::vector<std::string> lines;
+    std::size_t pairs = 0;
+    std::string fault;
+    Divider::WorkingValues w;
+};
+
+Outcome Run(const SearchInput& in, bool checked) {
+    Outcome o;
+    o.w = in.w;
+    const Divider::PairSink sink = [&](const Divider::ListedPair& pair) { o.lines.emplace_back(pair.line); };
+    try {
+        o.pairs = checked ? Divider::SearchChecked(o.w, in.variable, {in.ruFixed, in.rlFixed}, sink)
+                          : Divider::Search(o.w, in.variable, {in.ruFixed, in.rlFixed}, sink);
+    } catch (const Extended::Fault& e) {
+        o.fault = e.message();
+    }
+    return o;
+}
+
+std::uint32_t BitsOf(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+// Every field of the working values, bit for bit.
+std::string Differences(const Divider::WorkingValues& a, const Divider::WorkingValues& b) {
+    std::string d;
+    const auto field = [&](const char* name, float x, float y) {
+        if (BitsOf(x) != BitsOf(y)) d += std::string(name) + " ";
+    };
+    field("Uh", a.Uh, b.Uh);
+    field("Um", a.Um, b.Um);
+    field("Ul", a.Ul, b.Ul);
+    field("Ru", a.Ru, b.Ru);
+    field("Rl", a.Rl, b.Rl);
+    field("RuMin", a.RuMin, b.RuMin);
+    field("RuMax", a.RuMax, b.RuMax);
+    field("RlMin", a.RlMin, b.RlMin);
+    field("RlMax", a.RlMax, b.RlMax);
+    field("MaxErr", a.MaxErr, b.MaxErr);
+    field("Tol", a.Tol, b.Tol);
+    field("TolSpread", a.TolSpread, b.TolSpread);
+    field("UTolA", a.UTolA, b.UTolA);
+    field("UTolB", a.UTolB, b.UTolB);
+    if (a.Reihe != b.Reihe) d += "Reihe ";
+    return d;
+}
+
+// Runs both paths; returns whether the unchecked one ran.
+bool ExpectSamePaths(const SearchInput& in, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Outcome fast = Run(in, false);
+    const Outcome checked = Run(in, true);
+    EXPECT_EQ(fast.fault, checked.fault);
+    EXPECT_EQ(fast.pairs, checked.pairs);
+    EXPECT_EQ(fast.lines, checked.lines);
+    EXPECT_EQ(Differences(fast.w, checked.w), "");
+    return Divider::FaultsImpossible(in.w, {in.ruFixed, in.rlFixed});
+}
+
+SearchInput FromBytes(const std::vector<std::uint8_t>& bytes) {
+    FuzzInput fuzz(bytes.data(), bytes.size());
+    return ReadSearchInput(fuzz);
+}
+
+TEST(SearchPaths, UncheckedEqualsCheckedOnTheFuzzCorpus) {
+    Convert::SetDecimalSeparator('.');
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VARDIN_SEARCH_CORPUS)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+        ExpectSamePaths(FromBytes(bytes), entry.path().filename().string());
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST(SearchPaths, UncheckedEqualsCheckedOnRandomInputs) {
+    std::mt19937_64 rng(13);
+    const int cases = kSanitized ? 2000 : 20000;
+    int unchecked = 0;
+    for (int i = 0; i < cases; ++i) {
+        std::vector<std::uint8_t> bytes(48);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        // Mostly common voltages and series values, as the fuzzer's seeds favour them.
+        if (i % 2 == 0) bytes[3] = bytes[4] = bytes[5] = 0;
+        unchecked += ExpectSamePaths(FromBytes(bytes), "case " + std::to_string(i));
+        if (HasFailure()) break;
+    }
+    // Enough of them take the unchecked path for the comparison to mean something.
+    EXPECT_GT(unchecked, cases / 10);
+}
+
+TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
+    for (std::uint8_t series : {0, 1, 2}) {
+        for (const Bounds& b : kBounds) {
+            for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+                for (const auto& [ruFixed, rlFixed] : {std::pair{false, false}, std::pair{false, true},
+                                                       std::pair{true, false}, std::pair{true, true}}) {
+                    SearchInput in{v, ruFixed, rlFixed, {}};
+                    in.w.Uh = 5.0f;
+                    in.w.Um = 1.275f;
+                    in.w.Reihe = series;
+                    in.w.RuMin = in.w.RlMin = b.min;
+                    in.w.RuMax = in.w.RlMax = b.max;
+                    in.w.Ru = in.w.Rl = b.min;
+                    in.w.MaxErr = 0.05f;
+                    ExpectSamePaths(in, "E" + std::to_string(6 << series) + " " + std::to_string(b.min) +
+                                            " .. " + std::to_string(b.max) + " variable " +
+                                            std::to_string(int(v)) + (ruFixed ? " ru fixed" : "") +
+                                            (rlFixed ? " rl fixed" : ""));
+                }
+            }
+        }
+    }
+}
+
+#if VARDIN_X87_REFERENCE
+// Each row replays the upper walk: the pairs come in the order of two independent walks.
+TEST(SearchPaths, EveryLineEqualsTheReferenceText) {
+    Convert::SetDecimalSeparator('.');
+    std::vector<float> walk;
+    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(Divider::Series::E24, r)) walk.push_back(r);
+    walk.push_back(10e6f);  // the lower walk of the bottom branch includes its maximum
+    for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+        Divider::WorkingValues w;
+        w.Uh = 5.0f;
+        w.Um = 1.275f;
+        w.RlMin = w.RuMin = 1.0f;
+        w.RlMax = w.RuMax = 10e6f;
+        w.MaxErr = v == Variable::Middle ? 10.0f : 1e30f;
+        std::size_t lines = 0;
+        std::size_t wrong = 0;
+        Divider::Search(w, v, {}, [&](std::string_view line) {
+            using FloatToEngReference::FloatToEng;
+            const long double uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl;
+            const float u = static_cast<float>(v == Variable::Middle ? ul + ((uh - ul) / (ru + rl)) * rl
+                                               : v == Variable::Top  ? ((um - ul) * ru) / rl + um
+                                                                     : um - ((uh - um) * rl) / ru);
+            const float target = v == Variable::Middle ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
+            const float deviation = static_cast<float>(static_cast<long double>(u) - target);
+            const std::string expected = FloatToEng(2, 7, true, w.Rl) + " " + FloatToEng(2, 7, true, w.Ru) +
+                                         " " + FloatToEng(3, 8, true, rl + ru) + "  " +
+                                         FloatToEng(2, 9, true, deviation) + " " + FloatToEng(3, 8, true, u) +
+                                         "  " + FloatToEng(2, 7, true, w.TolSpread);
+            const bool inOrder = w.Rl == walk[lines / 168] && w.Ru == walk[lines % 168];
+            ++lines;
+            if ((line != expected || !inOrder) && ++wrong <= 5)
+                ADD_FAILURE() << "line " << lines << " '" << line << "' expected '" << expected << "'"
+                              << (inOrder ? "" : " (pair out of order)");
+        });
+        EXPECT_EQ(lines, v == Variable::Bottom ? 168u * 169u : 168u * 168u);
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(w.Ru, 10e6f);  // the values at which the loops stopped
+        EXPECT_EQ(w.Rl, v == Variable::Bottom ? 11e6f : 10e6f);
+    }
+}
+#endif
+
+}  // namespace
