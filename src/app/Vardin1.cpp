@@ -342,16 +342,23 @@ void TForm1::FormResize() {
     const int clientWidth = 430 - extra.width();
     const int minClientHeight = 400 - extra.height();
     if (isWindow()) {
-        // A Wayland compositor dictates the size of a maximised or full-screen window, and a client
-        // that commits another one is disconnected. So the size is taken as it comes and the state
-        // is undone; the rule applies again once the window is back to normal.
+        // The window manager sizes a maximised or full-screen window. Where it keeps the width bound
+        // below, the size is taken as it comes: a resize would end the state on X11, and the frame
+        // measured then is not the normal one. A Wayland compositor disconnects a client that
+        // commits another size, and there the width bound is lifted, so the state is undone at once.
+        // One that ignores the bound gets the rule, which ends the state. The rule applies again
+        // once the window is back to normal.
         const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        if (wayland && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            QTimer::singleShot(0, this, [this] {
-                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-            });
-            Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
-            return;
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            if (wayland) {
+                QTimer::singleShot(0, this, [this] {
+                    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                });
+            }
+            if (wayland || width() <= maximumWidth()) {
+                Memo1->resize(Memo1->width(), height() - Memo1->y() - 5);
+                return;
+            }
         }
         // Constraints let the window manager hold the rule while the frame is dragged. On Wayland a
         // maximum width would also bound the compositor's maximised size, so there the width is

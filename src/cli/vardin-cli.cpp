@@ -378,8 +378,8 @@ int Run(int argc, char** argv) {
     app.footer(
         "Numbers: 4.7k, 10M, 1.5e3 (no prefix with an exponent), RKM codes 4k7, 4R7, R47, 1m5.\n"
         "Prefixes: p n u \u00b5 m (milli) k K M (mega) G. The locale is ignored: '.' always.\n"
-        "Exit status: 0 pairs listed, 1 none (the closest on stderr), 2 bad usage or number or\n"
-        "voltages out of range, 3 a fault of the arithmetic.");
+        "Exit status: 0 done (divider: pairs listed), 1 divider listed none (the closest on stderr),\n"
+        "2 bad usage or number or voltages out of range, 3 a fault of the arithmetic.");
 
     DividerArgs d;
     auto* divider = app.add_subcommand(
@@ -419,7 +419,13 @@ int Run(int argc, char** argv) {
         ->check(CLI::IsMember({"search", "error", "total"}));
     auto* best = divider->add_option("--best", d.best, "only the first N pairs; implies --sort error")
                      ->type_name("N")
-                     ->check(CLI::NonNegativeNumber);
+                     ->check(CLI::Validator(
+                         [](std::string& text) -> std::string {
+                             if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+                                 return {};
+                             return "'" + text + "' is not a count of pairs (0, 1, 2, ...)";
+                         },
+                         "N"));
     divider
         ->add_option("--format", d.format, "text (the window's columns, default), csv or json")
 

@@ -297,6 +297,9 @@ class Usage(unittest.TestCase):
             code, out, err = run(*args)
             self.assertEqual(code, 2, args)
             self.assertNotEqual(err, "", args)
+        _, _, err = run("divider", "--best", "-1")
+        self.assertIn("'-1' is not a count of pairs", err)
+        self.assertLess(len(err), 200)
 
 
 class SeriesCommand(unittest.TestCase):

@@ -8,6 +8,7 @@ Starts Xvfb on a free display and openbox as window manager, starts VARDIN, and 
   - it is found by its title "Vardin  V2.2" and carries an icon;
   - its frame (openbox's outer window) sits at 257,107 and is 430 pixels wide;
   - after a request to resize the client to 600 x 300 the frame is still 430 wide and 400 high;
+  - maximised by the window manager it stays maximised, and back to normal it has its frame as before;
   - a click on "go" fills the memo: select-all and copy in the memo put the default result line on the
     clipboard (read back with xclip);
   - Alt+F4 (openbox's Close) ends the program with exit code 0.
@@ -309,6 +310,20 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     expected_height = max(MIN_OUTER_HEIGHT, 300 + top + bottom)
     check(fh == expected_height, "outer height %d after the resize attempt (expected %d)"
           % (fh, expected_height))
+
+    # Maximise through the window manager: the state holds (the program resizes nothing while the
+    # window manager sizes the window), and going back to normal restores the frame as it was.
+    before = (fx, fy, fw, fh)
+    state = lambda: run(["xprop", "-id", window, "_NET_WM_STATE"], env)
+    run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"], env)
+    wait_for("the maximised state", lambda: "MAXIMIZED_VERT" in state())
+    settled(lambda: geometry(frame, env), changed_from=before)
+    check("MAXIMIZED_VERT" in state(), "the maximised state ended by itself: %s" % state().strip())
+    run(["wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"], env)
+    wait_for("the normal state", lambda: "MAXIMIZED" not in state())
+    restored = settled(lambda: geometry(frame, env))
+    log("maximised and back: frame %d,%d %dx%d" % restored)
+    check(restored == before, "frame %s after maximise and back (expected %s)" % (restored, before))
 
     # Click "go" at the middle of the button.
     cx, cy, cw, ch = geometry(window, env)
