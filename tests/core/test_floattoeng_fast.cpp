@@ -15,20 +15,11 @@
 #include "Convert.h"
 #include "FloatToEngReference.h"
 #include "MyStrings.h"
+#include "Sanitized.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using TestSupport::kSanitized;
 
 struct Form {
     int decimals;

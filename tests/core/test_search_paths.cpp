@@ -23,6 +23,7 @@
 #include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
+#include "Sanitized.h"
 #if VARDIN_X87_REFERENCE
 #include "FloatToEngReference.h"
 #endif
@@ -35,17 +36,7 @@ namespace {
 
 using Divider::Variable;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using TestSupport::kSanitized;
 
 struct Outcome {
     std::vector<std::string> lines;
