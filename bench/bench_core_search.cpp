@@ -8,6 +8,7 @@
 
 #include "Divider.h"
 #include "Resistor.h"
+#include "SearchText.h"
 
 namespace {
 
@@ -23,22 +24,7 @@ Divider::WorkingValues Defaults(float maxErr) {
 }
 
 void RunSearch(benchmark::State& state, float maxErr) {
-    std::string text;
-    std::size_t lines = 0;
-    std::size_t pairs = 0;
-    for (auto _ : state) {
-        auto w = Defaults(maxErr);
-        text.clear();
-        lines = 0;
-        pairs = Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
-            text.append(line);
-            text += '\n';
-            ++lines;
-        });
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["lines"] = static_cast<double>(lines);
+    const std::size_t pairs = SearchIntoText(state, Defaults(maxErr));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pairs));
 }
 

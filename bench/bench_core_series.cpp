@@ -6,34 +6,21 @@
 #include <string>
 
 #include "Divider.h"
+#include "SearchText.h"
 #include "Series.h"
 
 namespace {
 
 void RunSearch(benchmark::State& state, const Divider::SearchOptions& options) {
-    std::string text;
-    std::size_t pairs = 0;
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        Divider::WorkingValues w;
-        w.Uh = 5.0f;
-        w.Um = 1.275f;
-        w.Ul = 0.0f;
-        w.RlMin = w.RuMin = 1.0f;
-        w.RlMax = w.RuMax = 10e6f;
-        w.MaxErr = 0.01f;
-        w.Tol = 0.005f;
-        text.clear();
-        lines = 0;
-        pairs = Divider::Search(w, Divider::Variable::Middle, options, [&](std::string_view line) {
-            text.append(line);
-            text += '\n';
-            ++lines;
-        });
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["lines"] = static_cast<double>(lines);
+    Divider::WorkingValues w;
+    w.Uh = 5.0f;
+    w.Um = 1.275f;
+    w.Ul = 0.0f;
+    w.RlMin = w.RuMin = 1.0f;
+    w.RlMax = w.RuMax = 10e6f;
+    w.MaxErr = 0.01f;
+    w.Tol = 0.005f;
+    const std::size_t pairs = SearchIntoText(state, w, options);
     state.counters["ns_per_pair"] =
         benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
