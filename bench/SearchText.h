@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A search from the given inputs once per iteration, every listed line appended to one text
-// as the window collects them; reports the pairs evaluated and the lines listed.
+// The search benchmarks' inputs, and a search from them once per iteration, every listed line
+// appended to one text as the window collects them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +10,18 @@
 #include <string_view>
 
 #include "Divider.h"
+
+// The window's default search inputs (5 V, 1.275 V, 0 V; both resistors 1 to 10e6) with maxErr.
+inline Divider::WorkingValues Defaults(float maxErr) {
+    Divider::WorkingValues w;
+    w.Uh = 5.0f;
+    w.Um = 1.275f;
+    w.Ul = 0.0f;
+    w.RlMin = w.RuMin = 1.0f;
+    w.RlMax = w.RuMax = 10e6f;
+    w.MaxErr = maxErr;
+    return w;
+}
 
 // Returns the pairs evaluated by one search.
 inline std::size_t SearchIntoText(benchmark::State& state, const Divider::WorkingValues& inputs,

@@ -12,17 +12,6 @@
 
 namespace {
 
-Divider::WorkingValues Defaults(float maxErr) {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
-    w.RlMin = w.RuMin = 1.0f;
-    w.RlMax = w.RuMax = 10e6f;
-    w.MaxErr = maxErr;
-    return w;
-}
-
 void RunSearch(benchmark::State& state, float maxErr) {
     const std::size_t pairs = SearchIntoText(state, Defaults(maxErr));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pairs));

@@ -12,13 +12,7 @@
 namespace {
 
 void RunSearch(benchmark::State& state, const Divider::SearchOptions& options) {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
-    w.RlMin = w.RuMin = 1.0f;
-    w.RlMax = w.RuMax = 10e6f;
-    w.MaxErr = 0.01f;
+    Divider::WorkingValues w = Defaults(0.01f);
     w.Tol = 0.005f;
     const std::size_t pairs = SearchIntoText(state, w, options);
     state.counters["ns_per_pair"] =
