@@ -89,12 +89,20 @@ void MemoCsv::CopyAsCsv() const {
 void MemoCsv::SaveAsCsv(const QString& path) const {
     const BusyCursor busy;
     QSaveFile file(path);
-    // Unbuffered: every failing write reports itself at once, none waits for the commit.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         WriteCsv([&file](const std::string& piece) {
-                             const auto size = static_cast<qint64>(piece.size());
-                             return file.write(piece.data(), size) == size;
-                         }) &&
+    // Unbuffered, so that a failing write reports itself at once rather than at the commit. A short
+    // write is retried with the rest, whose failure then names the reason (the file system full).
+    const auto writeAll = [&file](const std::string& piece) {
+        const char* data = piece.data();
+        auto left = static_cast<qint64>(piece.size());
+        while (left > 0) {
+            const qint64 n = file.write(data, left);
+            if (n <= 0) return false;
+            data += n;
+            left -= n;
+        }
+        return true;
+    };
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteCsv(writeAll) &&
                          file.error() == QFileDevice::NoError;
     if (written && file.commit()) return;
     const QString reason = file.errorString();

@@ -497,6 +497,27 @@ private slots:
                  QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
         QCOMPARE(MemoLines(), lines);
         QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(recorder.informs.isEmpty());
+    }
+
+    // Where the desktop refuses a URL, an information box names the address; nothing else changes.
+    void refusedUrlsNameTheAddress() {
+        form->PageControl1->setCurrentWidget(form->AboutSheet);
+        Click(form->about);
+        const QStringList lines = MemoLines();
+        const UrlSink refusing(UrlSink::Answer::Refuse);
+        for (int i = 0; i < 2; ++i) QTest::ignoreMessage(QtWarningMsg, UrlSink::kRefusedWarning);
+        Click(form->web);
+        Click(form->mail);
+        QCOMPARE(recorder.informs,
+                 (QStringList{QStringLiteral("No browser could be started. The home page is ") +
+                                  QString::fromLatin1(TForm1::kHomePage),
+                              QStringLiteral("No mail client could be started. The mail address is ") +
+                                  QString::fromLatin1(TForm1::kMailAddress)}));
+        QVERIFY(refusing.urls.isEmpty());
+        QVERIFY(recorder.errors.isEmpty());
+        QCOMPARE(MemoLines(), lines);
+        QCOMPARE(form->PageControl1->currentWidget(), form->AboutSheet);
     }
 };
 
