@@ -38,7 +38,7 @@ public:
     // The same text made from the pairs piece by piece, each piece of about kChunkBytes handed to
     // write as it is made; returns false as soon as write does.
     bool WriteCsv(const std::function<bool(const std::string& piece)>& write) const;
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
     // The standard context menu plus "Copy as CSV" and "Save as CSV…", enabled while Valid().
     QMenu* CreateMenu();
