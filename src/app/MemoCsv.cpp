@@ -106,7 +106,7 @@ void MemoCsv::SaveAsCsv(const QString& path) const {
                          file.error() == QFileDevice::NoError;
     if (written && file.commit()) return;
     const QString reason = file.errorString();
-    file.cancelWriting();  // the temporary file goes with file
+    file.cancelWriting();  // discarded: file's destructor removes the temporary file
     throw Extended::Fault("Cannot write " + path.toStdString() + ": " + reason.toStdString());
 }
 
