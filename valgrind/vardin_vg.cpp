@@ -23,6 +23,10 @@ public:
         std::fprintf(stderr, "dialog %s: %s\n", qPrintable(caption), qPrintable(text));
         ++errors;
     }
+    void Inform(const QString& text) override {
+        std::fprintf(stderr, "information box: %s\n", qPrintable(text));
+        ++errors;
+    }
     int errors = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <exception>
 
 #include "ErrorDialog.h"
@@ -13,14 +14,26 @@ namespace ErrorBox {
 
 namespace {
 
+QPointer<QWidget> g_owner;
+
+QWidget* Owner() {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : g_owner.data();
+}
+
 class DialogPresenter : public Presenter {
 public:
     void ShowError(const QString& text) override {
-        TErrorDialog box(text, QApplication::activeWindow());
+        TErrorDialog box(text, Owner());
         box.exec();
     }
     void Confirm(const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok, Owner());
+        box.exec();
+    }
+    void Inform(const QString& text) override {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Vardin"), text, QMessageBox::Ok, Owner());
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box.exec();
     }
 };
@@ -37,6 +50,8 @@ Presenter* Install(Presenter* presenter) {
     g_current = presenter != nullptr ? presenter : &g_dialogs;
     return previous;
 }
+
+void SetOwner(QWidget* window) { g_owner = window; }
 
 QString ErrorText(const std::string& message) {
     QString text = QString::fromStdString(message);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window's error report and its one confirmation dialog.
+// The window's error report, its one confirmation dialog and its information box.
 //
 // Every handler that Qt enters runs inside Guarded(): an exception ends the
 // handler and is shown in one modal error box; the program then goes on.
@@ -19,11 +19,16 @@ public:
     virtual ~Presenter() = default;
     virtual void ShowError(const QString& text) = 0;                        // error icon, OK, "Vardin"
     virtual void Confirm(const QString& caption, const QString& text) = 0;  // question icon, OK
+    virtual void Inform(const QString& text) = 0;  // information icon, OK, "Vardin"; selectable text
 };
 
 Presenter& Current();
 // Replaces the presenter (nullptr restores the real one); returns the previous one.
 Presenter* Install(Presenter* presenter);
+
+// The boxes sit over the active window, or over this one (the main window) while none is
+// active, as right after a file dialog has closed.
+void SetOwner(QWidget* window);
 
 // The message as the box shows it: a full stop added when the last character sorts after '.'.
 QString ErrorText(const std::string& message);

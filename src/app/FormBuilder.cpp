@@ -9,6 +9,7 @@
 
 #include "Button.h"
 #include "Controls.h"
+#include "Convert.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ VoltageRow FormBuilder::Voltage(const char* panelName, int top, int height, cons
     row.panel = Panel(panelName, 0, top, 161, height);
     const FormBuilder on(row.panel);
     row.edit = on.Edit(editName, 0, 1, 49, 21, text, editHint);
+    // The designed number reads back under the locale's decimal separator.
+    QString number = row.edit->text();
+    number.replace(QLatin1Char('.'), QLatin1Char(Convert::DecimalSeparator()));
+    row.edit->setText(number);
     row.var = on.Radio(radioName, 80, 2, 73, 17, radioName, "choose one of the voltages to be variable");
     row.unit = on.Label(labelName, 56, labelTop, "V");
     return row;

@@ -65,7 +65,8 @@ public:
     TRadioButton* Radio(const char* name, int left, int top, int width, int height, const char* caption,
                         const char* hint = nullptr) const;
 
-    // The row's radio button is captioned with its name until the window sets its text.
+    // The row's radio button is captioned with its name until the window sets its text; the
+    // edit's text is a number whose decimal point is written as Convert::DecimalSeparator().
     VoltageRow Voltage(const char* panelName, int top, int height, const char* editName, const char* text,
                        const char* editHint, const char* radioName, const char* labelName,
                        int labelTop) const;

@@ -3,12 +3,14 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QSaveFile>
 #include <string>
 
+#include "BusyCursor.h"
 #include "Convert.h"
 #include "ErrorBox.h"
 #include "Extended.h"
@@ -28,15 +30,38 @@ void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable)
     pairs_.clear();
 }
 
-QString MemoCsv::Csv() const {
+bool MemoCsv::WriteCsv(const std::function<bool(const std::string& piece)>& write) const {
     const char decimal = Convert::DecimalSeparator();
     const char field = decimal == ',' ? ';' : ',';
-    std::string text;
-    Results::AppendCsvHeader(text, field);
+    std::string piece;
+    piece.reserve(kChunkBytes + 1024);
+    Results::AppendCsvHeader(piece, field);
     for (const auto& pair : pairs_) {
-        Results::AppendCsvRow(text, Results::MakeRow(inputs_, variable_, pair), field, decimal);
+        Results::AppendCsvRow(piece, Results::MakeRow(inputs_, variable_, pair), field, decimal);
+        if (piece.size() >= kChunkBytes) {
+            if (!write(piece)) return false;
+            piece.clear();
+        }
     }
-    return QString::fromStdString(text);
+    return write(piece);
+}
+
+QString MemoCsv::Csv() const {
+    QString text;
+    WriteCsv([&text](const std::string& piece) {
+        text += QLatin1String(piece.data(), static_cast<qsizetype>(piece.size()));
+        return true;
+    });
+    return text;
+}
+
+QByteArray MemoCsv::CsvBytes() const {
+    QByteArray bytes;
+    WriteCsv([&bytes](const std::string& piece) {
+        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        return true;
+    });
+    return bytes;
 }
 
 QMenu* MemoCsv::CreateMenu() {
@@ -53,15 +78,36 @@ QMenu* MemoCsv::CreateMenu() {
     return menu;
 }
 
-void MemoCsv::CopyAsCsv() const { QGuiApplication::clipboard()->setText(Csv()); }
+// As UTF-8 bytes, which the clipboard hands out as they are: half the size of a QString.
+void MemoCsv::CopyAsCsv() const {
+    const BusyCursor busy;
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain"), CsvBytes());
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
 
 void MemoCsv::SaveAsCsv(const QString& path) const {
-    QFile file(path);
-    const QByteArray data = Csv().toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() ||
-        !file.flush()) {
-        throw Extended::Fault("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    }
+    const BusyCursor busy;
+    QSaveFile file(path);
+    // Unbuffered, so that a failing write reports itself at once rather than at the commit. A short
+    // write is retried with the rest, whose failure then names the reason (the file system full).
+    const auto writeAll = [&file](const std::string& piece) {
+        const char* data = piece.data();
+        auto left = static_cast<qint64>(piece.size());
+        while (left > 0) {
+            const qint64 n = file.write(data, left);
+            if (n <= 0) return false;
+            data += n;
+            left -= n;
+        }
+        return true;
+    };
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteCsv(writeAll) &&
+                         file.error() == QFileDevice::NoError;
+    if (written && file.commit()) return;
+    const QString reason = file.errorString();
+    file.cancelWriting();  // discarded: file's destructor removes the temporary file
+    throw Extended::Fault("Cannot write " + path.toStdString() + ": " + reason.toStdString());
 }
 
 void MemoCsv::ShowMenu(const QPoint& pos) {

@@ -3,8 +3,11 @@
 // as table rows, offered while the memo still shows them unchanged.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Divider.h"
@@ -29,13 +32,21 @@ public:
     bool Valid() const { return valid_; }
 
     // The rows with the window's decimal separator: ',' and '.' as for the CLI, or ';' and ','
-    // under a decimal comma.
+    // under a decimal comma. ASCII throughout.
     QString Csv() const;
+    QByteArray CsvBytes() const;
+    // The same text made from the pairs piece by piece, each piece of about kChunkBytes handed to
+    // write as it is made; returns false as soon as write does.
+    bool WriteCsv(const std::function<bool(const std::string& piece)>& write) const;
+    static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
     // The standard context menu plus "Copy as CSV" and "Save as CSV…", enabled while Valid().
     QMenu* CreateMenu();
+    // Both show the busy cursor while they work.
     void CopyAsCsv() const;
-    // Writes Csv() to path; a failure raises Extended::Fault.
+    // Writes the CSV to path through a temporary file that replaces path only once it is
+    // complete: a failure leaves an existing file as it was and no new one, and raises
+    // Extended::Fault "Cannot write <path>: <reason>".
     void SaveAsCsv(const QString& path) const;
 
 private:

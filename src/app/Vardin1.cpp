@@ -21,6 +21,7 @@
 #include <string>
 
 #include "AppSetup.h"
+#include "BusyCursor.h"
 #include "Convert.h"
 #include "ErrorBox.h"
 #include "Extended.h"
@@ -70,6 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ConnectEvents();
     installEventFilter(this);
     Repeats::Watch();
+    ErrorBox::SetOwner(this);
 }
 
 TForm1::~TForm1() {
@@ -455,6 +457,7 @@ void TForm1::gobtnClick() {
     // QTextDocument spends about 2 us on each block, so a block per line would cost four
     // times the search itself. The text reads back with one '\n' per line.
     constexpr int kLinesPerBlock = 16;
+    const BusyCursor busy;
     QString text;
     int lines = 0;
     auto flush = [&] {
@@ -704,8 +707,16 @@ void TForm1::aboutClick() {
     Memo1->AppendLines(story.join(QLatin1Char('\n')));
 }
 
-void TForm1::webClick() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }
+// Where the desktop refuses the URL, a box names the address so that it can be copied.
+void TForm1::webClick() {
+    const QString page = QString::fromLatin1(kHomePage);
+    if (!QDesktopServices::openUrl(QUrl(page)))
+        ErrorBox::Current().Inform(QStringLiteral("No browser could be started. The home page is ") + page);
+}
 
 void TForm1::mailClick() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMailAddress)));
+    const QString address = QString::fromLatin1(kMailAddress);
+    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address)))
+        ErrorBox::Current().Inform(QStringLiteral("No mail client could be started. The mail address is ") +
+                                   address);
 }

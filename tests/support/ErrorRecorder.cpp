@@ -14,8 +14,11 @@ void ErrorRecorder::Confirm(const QString& caption, const QString& text) {
     confirms << caption + QLatin1Char('|') + text;
 }
 
+void ErrorRecorder::Inform(const QString& text) { informs << text; }
+
 void ErrorRecorder::Clear() {
     errors.clear();
     confirms.clear();
+    informs.clear();
     onError = nullptr;
 }

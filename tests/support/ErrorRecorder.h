@@ -18,11 +18,13 @@ public:
 
     void ShowError(const QString& text) override;
     void Confirm(const QString& caption, const QString& text) override;
+    void Inform(const QString& text) override;
     // Forgets what was shown and the hook.
     void Clear();
 
     QStringList errors;             // the error boxes' texts
     QStringList confirms;           // "caption|text" of each confirmation
+    QStringList informs;            // the information boxes' texts
     std::function<void()> onError;  // runs after an error is recorded, while its box would be up
 
 private:

@@ -3,9 +3,10 @@
 
 #include <QDesktopServices>
 
-UrlSink::UrlSink() {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+UrlSink::UrlSink(Answer answer) {
+    const char* slot = answer == Answer::Open ? "open" : "refuse";
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, slot);
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, slot);
 }
 
 UrlSink::~UrlSink() {

@@ -31,6 +31,7 @@ void WindowFixture::NewWindow(char separator) {
     form = std::make_unique<TForm1>();
     recorder.errors.clear();
     recorder.confirms.clear();
+    recorder.informs.clear();
 }
 
 void WindowFixture::Click(QWidget* w) { Click(w, QPoint(w->width() / 2, w->height() / 2)); }

@@ -62,15 +62,8 @@ public:
     BadInputTest() : WindowFixture(Start::NoWindow) {}
 
 private:
-    // A new window whose voltages are written with the separator.
-    void Fresh(char separator) {
-        NewWindow(separator);
-        if (separator == ',') {
-            form->UHEdit->setText(QStringLiteral("5,000"));
-            form->UMEdit->setText(QStringLiteral("1,275"));
-            form->ULEdit->setText(QStringLiteral("0,000"));
-        }
-    }
+    // A new window, whose start voltages the window writes with the separator.
+    void Fresh(char separator) { NewWindow(separator); }
     QStringList Reports() const {
         QStringList all = recorder.errors;
         for (int i = 0; i < recorder.confirms.size(); ++i) all << kConfirm;

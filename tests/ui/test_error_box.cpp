@@ -4,20 +4,26 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
 #include "ErrorBox.h"
 #include "ErrorDialog.h"
+#include "MemoCsv.h"
+#include "UrlSink.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 
@@ -51,6 +57,8 @@ struct Seen {
     int areaHeight = 0;
     int lineSpacing = 0;
     bool okFocused = false;
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
 };
 
 QString Malformed(const QString& text) {
@@ -76,6 +84,10 @@ private:
     // Clicks w; the real box it raises is read, scrolled to its end with the keyboard and closed
     // with a click on OK (or by close when it has no OK).
     Seen ClickAndReadBox(QWidget* w) {
+        return ReadBox([w] { QTest::mouseClick(w, Qt::LeftButton); });
+    }
+    // The same for the box that act raises.
+    Seen ReadBox(const std::function<void()>& act) {
         const RealBoxes real;
         Seen seen;
         QTimer poll;
@@ -87,6 +99,8 @@ private:
             seen.title = modal->windowTitle();
             seen.frame = modal->frameGeometry();
             seen.screen = modal->screen()->availableGeometry();
+            seen.parent = modal->parentWidget();
+            seen.transientParent = modal->windowHandle()->transientParent();
             for (auto* b : modal->findChildren<QAbstractButton*>())
                 if (b->isVisible()) seen.buttons << b->text().remove(QLatin1Char('&'));
             for (auto* label : modal->findChildren<QLabel*>())
@@ -108,6 +122,8 @@ private:
                 seen.scrolledTo = area->verticalScrollBar()->value();
             } else if (auto* box = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 seen.text = box->text();
+                seen.selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse) &&
+                                  box->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
             }
             if (ok != nullptr)
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -115,7 +131,7 @@ private:
                 modal->close();
         });
         poll.start();
-        QTest::mouseClick(w, Qt::LeftButton);
+        act();
         poll.stop();
         return seen;
     }
@@ -171,6 +187,42 @@ private slots:
         QVERIFY(seen.areaHeight <= TErrorDialog::kMaxLines * seen.lineSpacing + 8);
         QVERIFY(seen.areaHeight <= seen.screen.height() / 2);
         QVERIFY(form->isVisible());
+    }
+
+    // A failed save whose file dialog has just closed, with no window active: the box sits over
+    // the main window, not over the screen.
+    void failedSaveBoxSitsOverTheWindow() {
+        Click(form->gobtn);
+        {
+            QDialog dialog(form.get());
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QStringLiteral("no/such/folder.csv"));
+        const Seen seen = ReadBox([&] { ErrorBox::Guarded([&] { form->Memo1Csv->SaveAsCsv(path); }); });
+        QVERIFY(seen.shown);
+        QVERIFY(seen.text.startsWith(QStringLiteral("Cannot write ") + path + QStringLiteral(": ")));
+        QCOMPARE(seen.parent, form.get());
+        QCOMPARE(seen.transientParent, form->windowHandle());
+    }
+
+    // The box for a URL the desktop refuses: the information icon, OK, and the address in
+    // selectable text, over the window.
+    void refusedUrlBoxShowsTheAddress() {
+        form->PageControl1->setCurrentWidget(form->AboutSheet);
+        const UrlSink refusing(UrlSink::Answer::Refuse);
+        QTest::ignoreMessage(QtWarningMsg, UrlSink::kRefusedWarning);
+        const Seen seen = ClickAndReadBox(form->mail);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Vardin"));
+        QCOMPARE(seen.buttons, QStringList{"OK"});
+        QVERIFY(seen.icon);
+        QVERIFY(seen.text.endsWith(QString::fromLatin1(TForm1::kMailAddress)));
+        QVERIFY(seen.selectable);
+        QCOMPARE(seen.parent, form.get());
     }
 
     // A one-line message shows in full without scrolling, and Enter closes the box.

@@ -378,17 +378,37 @@ private slots:
         QCOMPARE(taken, separator);
     }
 
-    void commaSeparator() {
-        Convert::SetDecimalSeparator(',');
+    // The designed voltages are written with the window's separator, so the first search runs
+    // under either; the other start texts carry no separator.
+    void startTextsUnderSeparator_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QStringList>("voltages");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("point") << '.' << QStringList{"5.000", "1.275", "0.000"}
+                               << "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
+        QTest::newRow("comma") << ',' << QStringList{"5,000", "1,275", "0,000"}
+                               << "  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m";
+    }
+    void startTextsUnderSeparator() {
+        QFETCH(char, separator);
+        QFETCH(QStringList, voltages);
+        QFETCH(QString, line);
+        NewWindow(separator);
+        QCOMPARE((QStringList{form->UHEdit->text(), form->UMEdit->text(), form->ULEdit->text()}), voltages);
+        const QStringList others{form->rumin->text(), form->rumax->text(), form->ErrorEdit->text(),
+                                 form->ruedit->text(), form->truedit->text()};
+        QCOMPARE(others, (QStringList{"1", "10e6", "5e-3", "1e3", "1000"}));
         Click(form->gobtn);
-        QCOMPARE(recorder.errors, QStringList{"'5.000' is not a valid floating point value."});
-        form->UHEdit->setText(QStringLiteral("5,000"));
-        form->UMEdit->setText(QStringLiteral("1,275"));
-        form->ULEdit->setText(QStringLiteral("0,000"));
+        QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(MemoLines().contains(line));
+        QCOMPARE(form->W.Uh, 5.0f);
+        QCOMPARE(form->W.Um, 1.275f);
+
+        // A number written with the other separator stays malformed.
+        const QString other = separator == '.' ? QStringLiteral("5,000") : QStringLiteral("5.000");
+        form->UHEdit->setText(other);
         Click(form->gobtn);
-        QVERIFY(
-            MemoLines().contains(QStringLiteral("  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m")));
-        Convert::SetDecimalSeparator('.');
+        QCOMPARE(recorder.errors, QStringList{"'" + other + "' is not a valid floating point value."});
     }
 
     void resizeRule() {
@@ -477,6 +497,27 @@ private slots:
                  QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
         QCOMPARE(MemoLines(), lines);
         QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(recorder.informs.isEmpty());
+    }
+
+    // Where the desktop refuses a URL, an information box names the address; nothing else changes.
+    void refusedUrlsNameTheAddress() {
+        form->PageControl1->setCurrentWidget(form->AboutSheet);
+        Click(form->about);
+        const QStringList lines = MemoLines();
+        const UrlSink refusing(UrlSink::Answer::Refuse);
+        for (int i = 0; i < 2; ++i) QTest::ignoreMessage(QtWarningMsg, UrlSink::kRefusedWarning);
+        Click(form->web);
+        Click(form->mail);
+        QCOMPARE(recorder.informs,
+                 (QStringList{QStringLiteral("No browser could be started. The home page is ") +
+                                  QString::fromLatin1(TForm1::kHomePage),
+                              QStringLiteral("No mail client could be started. The mail address is ") +
+                                  QString::fromLatin1(TForm1::kMailAddress)}));
+        QVERIFY(refusing.urls.isEmpty());
+        QVERIFY(recorder.errors.isEmpty());
+        QCOMPARE(MemoLines(), lines);
+        QCOMPARE(form->PageControl1->currentWidget(), form->AboutSheet);
     }
 };
 
