@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include "AppSetup.h"
 #include "BusyCursor.h"
 #include "Convert.h"
+#include "DesktopUrl.h"
 #include "ErrorBox.h"
 #include "Extended.h"
 #include "FormBuilder.h"
@@ -710,13 +710,15 @@ void TForm1::aboutClick() {
 // Where the desktop refuses the URL, a box names the address so that it can be copied.
 void TForm1::webClick() {
     const QString page = QString::fromLatin1(kHomePage);
-    if (!QDesktopServices::openUrl(QUrl(page)))
-        ErrorBox::Current().Inform(QStringLiteral("No browser could be started. The home page is ") + page);
+    DesktopUrl::Open(QUrl(page), this, [page] {
+        ErrorBox::Current().Inform(QStringLiteral("No browser could be started. The home page is:\n") + page);
+    });
 }
 
 void TForm1::mailClick() {
     const QString address = QString::fromLatin1(kMailAddress);
-    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address)))
-        ErrorBox::Current().Inform(QStringLiteral("No mail client could be started. The mail address is ") +
+    DesktopUrl::Open(QUrl(QStringLiteral("mailto:") + address), this, [address] {
+        ErrorBox::Current().Inform(QStringLiteral("No mail client could be started. The mail address is:\n") +
                                    address);
+    });
 }

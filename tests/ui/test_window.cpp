@@ -510,9 +510,9 @@ private slots:
         Click(form->web);
         Click(form->mail);
         QCOMPARE(recorder.informs,
-                 (QStringList{QStringLiteral("No browser could be started. The home page is ") +
+                 (QStringList{QStringLiteral("No browser could be started. The home page is:\n") +
                                   QString::fromLatin1(TForm1::kHomePage),
-                              QStringLiteral("No mail client could be started. The mail address is ") +
+                              QStringLiteral("No mail client could be started. The mail address is:\n") +
                                   QString::fromLatin1(TForm1::kMailAddress)}));
         QVERIFY(refusing.urls.isEmpty());
         QVERIFY(recorder.errors.isEmpty());
