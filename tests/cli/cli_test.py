@@ -369,7 +369,7 @@ class Usage(unittest.TestCase):
             (["--to", "5"], "unknown option '--to' for divider"),
             (["--top", "5", "--top", "6"], "--top: given more than once"),
             (["extra"], "unexpected argument 'extra' for divider"),
-            (["--tap", "1\x1b[2J" + "9" * 60], "--tap: '1\\x1b[2J" + "9" * 33 + "\u2026' is not a valid "
+            (["--tap", "1\x1b[2J" + "9" * 60], "--tap: '1\\x1b[2J" + "9" * 32 + "\u2026' is not a valid "
              "floating point value"),
             # The first bad option in the window's reading order is named.
             (["--error", "-1", "--lower", "0:1", "--top", "x"], "--top: 'x' is not a valid floating point value"),
