@@ -13,6 +13,7 @@ import math
 import os
 import resource
 import re
+import shlex
 import signal
 import struct
 import subprocess
@@ -517,6 +518,56 @@ class SeriesCommand(unittest.TestCase):
             self.assertEqual((code, out, err), (3, "", "vardin-cli: %s\n" % message), args)
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def console_blocks(path):
+    """The examples of a page: blocks of "$ command" lines, each followed by what it prints."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if path.endswith(".1"):
+        blocks = re.findall(r"^\.EX\n(.*?)^\.EE\n", text, re.S | re.M)
+        blocks = [b.replace("\\-", "-").replace("\\(mc", "\u00b5").replace("\\e", "\\") for b in blocks]
+    else:
+        blocks = re.findall(r"^```console\n(.*?)^```\n", text, re.S | re.M)
+    for block in blocks:
+        steps = []
+        for line in block.splitlines():
+            if line.startswith("$ "):
+                steps.append((line[2:], []))
+            else:
+                steps[-1][1].append(line)
+        yield steps
+
+
+class Examples(unittest.TestCase):
+    """Every example of the manual page and the README prints what the page shows."""
+
+    def check_page(self, name, commands):
+        ran = 0
+        with tempfile.TemporaryDirectory() as folder:
+            for steps in console_blocks(os.path.join(ROOT, name)):
+                for command, shown in steps:
+                    words = shlex.split(command)
+                    if words[0] == "cat":  # the file the page shows, for the commands after it
+                        with open(os.path.join(folder, words[1]), "w") as f:
+                            f.write("".join(line + "\n" for line in shown))
+                        continue
+                    self.assertEqual(words[0], "vardin-cli", command)
+                    p = subprocess.run([CLI, *words[1:]], capture_output=True, text=True, cwd=folder,
+                                       timeout=60)
+                    self.assertEqual((p.returncode, p.stderr), (0, ""), command)
+                    self.assertEqual(p.stdout.splitlines(), shown, command)
+                    ran += 1
+        self.assertEqual(ran, commands, name)
+
+    def test_manual_page(self):
+        self.check_page("packaging/vardin-cli.1", 2)
+
+    def test_readme(self):
+        self.check_page("README.md", 3)
+
+
 class Completion(unittest.TestCase):
     SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
                           "vardin-cli.bash")
@@ -550,5 +601,5 @@ class Completion(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CLI = sys.argv.pop(1)
+    CLI = os.path.abspath(sys.argv.pop(1))
     unittest.main()
