@@ -572,24 +572,36 @@ class Completion(unittest.TestCase):
     SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
                           "vardin-cli.bash")
 
-    def complete(self, *words):
+    def complete(self, *words, cwd=None):
         script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
                   '_vardin_cli; printf "%s\\n" "${COMPREPLY[@]}"')
         p = subprocess.run(["bash", "-c", script, "bash", self.SCRIPT, "vardin-cli", *words],
-                           capture_output=True, text=True, check=True)
+                           capture_output=True, text=True, check=True, cwd=cwd)
         return sorted(w for w in p.stdout.split("\n") if w)
 
     def test_subcommands_options_and_values(self):
+        series_options = ["--from", "--help", "--next", "--previous", "--round", "--to"]
         cases = [
             ([""], ["--help", "--version", "divider", "series"]),
             (["divider", "--s"], ["--series", "--solve", "--sort"]),
             (["divider", "--series", "E1"], ["E12", "E192"]),
+            (["divider", "--series", "=", ""], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["divider", "--series", "=", "E1"], ["E12", "E192"]),
+            (["divider", "--series", "="], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["divider", "--series=E1"], ["--series=E12", "--series=E192"]),
             (["divider", "--solve", ""], ["bottom", "tap", "top"]),
             (["divider", "--format", "j"], ["json"]),
             (["divider", "--sort", ""], ["error", "search", "total"]),
             (["divider", "--top", ""], []),
+            (["divider", "--top", "5", "--t"], ["--tap", "--tolerance"]),  # given once only
+            (["divider", "--top=5", "--t"], ["--tap", "--tolerance"]),
             (["series", "E9"], ["E96"]),
-            (["series", "E96", "--"], ["--from", "--help", "--next", "--previous", "--round", "--to"]),
+            (["series", "E96", ""], series_options),  # no second series
+            (["series", "E96", "--"], series_options),
+            (["series", "--round", "5", "E"], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["series", "E96", "--round", "5", "--"], ["--help"]),
+            (["series", "E96", "--next", "-5", "--"], ["--help"]),
+            (["series", "E96", "--from", "1", "--"], ["--help", "--to"]),
         ]
         for words, expected in cases:
             self.assertEqual(self.complete(*words), expected, words)
@@ -598,6 +610,14 @@ class Completion(unittest.TestCase):
         offered = self.complete("divider", "--")
         for option in set(re.findall(r"(--[a-z]+)", out)):
             self.assertIn(option, offered)
+
+    def test_file_names_with_blanks_stay_whole(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("my stock.txt", "other.txt"):
+                open(os.path.join(folder, name), "w").close()
+            self.assertEqual(self.complete("divider", "--values", "", cwd=folder), ["my stock.txt", "other.txt"])
+            self.assertEqual(self.complete("divider", "--values", "m", cwd=folder), ["my stock.txt"])
+            self.assertEqual(self.complete("divider", "--values=m", cwd=folder), ["--values=my stock.txt"])
 
 
 if __name__ == "__main__":
