@@ -50,6 +50,7 @@ void ReadFixed(Resistor& r) {
 // A search's checked inputs.
 struct Job {
     Divider::WorkingValues w;
+    int solved = 1;  // in kSolved
     Divider::Variable variable = Divider::Variable::Middle;
     Divider::SearchOptions options;
     std::vector<float> values;  // --values
@@ -62,10 +63,10 @@ struct Job {
 constexpr const char* kSolved[] = {"top", "tap", "bottom"};
 
 void ReadChoices(const DividerArgs& a, Job& job) {
-    const int solve = ReadChoice("--solve", a.solve.value_or("tap"), {kSolved[0], kSolved[1], kSolved[2]});
-    job.variable = solve == 0   ? Divider::Variable::Top
-                   : solve == 1 ? Divider::Variable::Middle
-                                : Divider::Variable::Bottom;
+    job.solved = ReadChoice("--solve", a.solve.value_or("tap"), {kSolved[0], kSolved[1], kSolved[2]});
+    job.variable = job.solved == 0   ? Divider::Variable::Top
+                   : job.solved == 1 ? Divider::Variable::Middle
+                                     : Divider::Variable::Bottom;
     job.order = a.best ? Order::Error : Order::Search;
     if (a.sort) job.order = static_cast<Order>(ReadChoice("--sort", *a.sort, {"search", "error", "total"}));
     if (a.best) job.limit = ReadCount("--best", *a.best);
@@ -78,6 +79,15 @@ std::string Number(float v) { return Results::JsonNumber(Results::Shortest(v)); 
 std::string BoundsJson(const Resistor& r) {
     if (r.fixed) return "{\"fixed\": " + Number(r.value) + "}";
     return "{\"min\": " + Number(r.min) + ", \"max\": " + Number(r.max) + "}";
+}
+
+std::string InputsJson(const Job& job, const Resistor& upper, const Resistor& lower, const char* series) {
+    const Divider::WorkingValues& w = job.w;
+    return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
+           ", \"solve\": " + Results::JsonString(kSolved[job.solved]) +
+           ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
+           ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
+           ", \"tolerance\": " + Number(w.Tol) + "}";
 }
 
 void ReadResistors(Job& job, Resistor& upper, Resistor& lower) {
@@ -122,14 +132,7 @@ void ReadInputs(const DividerArgs& a, Job& job) {
         job.options.walk = Divider::Walk::Members;
         job.options.values = &ESeries::Members(id);
     }
-    const int solved = job.variable == Divider::Variable::Top      ? 0
-                       : job.variable == Divider::Variable::Middle ? 1
-                                                                   : 2;
-    job.inputs = "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) +
-                 ", \"bottom\": " + Number(w.Ul) + ", \"solve\": " + Results::JsonString(kSolved[solved]) +
-                 ", \"series\": " + Results::JsonString(info.name) + ", \"error\": " + Number(w.MaxErr) +
-                 ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
-                 ", \"tolerance\": " + Number(w.Tol) + "}";
+    job.inputs = InputsJson(job, upper, lower, info.name);
 }
 
 // Runs the search into format, or into ranking when another order is asked for; the fault
