@@ -465,7 +465,7 @@ class Unwritten(unittest.TestCase):
 class OutOfMemory(unittest.TestCase):
     def test_the_document_is_closed_with_the_fault(self):
         with open(CLI, "rb") as f:
-            if b"AddressSanitizer" in f.read():
+            if b"__asan_init" in f.read():
                 self.skipTest("the sanitizer's reservations need an unlimited address space")
         limit = 160 << 20
         args = ["divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower", "1e-10:1e12",
