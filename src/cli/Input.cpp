@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <limits>
 
 #include "Exit.h"
 #include "Quantity.h"
@@ -121,11 +122,13 @@ int ReadChoice(const std::string& option, const std::string& text,
 }
 
 std::size_t ReadCount(const std::string& option, const std::string& text) {
+    constexpr std::size_t kMost =
+        std::numeric_limits<std::size_t>::max() / 10 - 1;  // more than any search lists
     std::size_t n = 0;
-    bool digits = !text.empty() && text.size() < 19;
+    bool digits = !text.empty();
     for (const char c : text) {
         digits = digits && c >= '0' && c <= '9';
-        if (digits) n = n * 10 + static_cast<std::size_t>(c - '0');
+        if (digits) n = std::min(n * 10 + static_cast<std::size_t>(c - '0'), kMost);
     }
     if (!digits || n == 0) Usage(option + ": " + Shown(text) + " is not a count of pairs (1, 2, 3, ...)");
     return n;

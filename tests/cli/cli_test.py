@@ -234,6 +234,7 @@ class Sorting(unittest.TestCase):
         self.assertEqual(self.rows("--best", "7", "--sort", "total"), by_total[:7])
         self.assertEqual(self.rows("--best", "7", "--sort", "search"), search[:7])
         self.assertEqual(self.rows("--best", str(len(search) + 5)), by_error)
+        self.assertEqual(self.rows("--best", "9" * 30), by_error)
         # Text lines remade for a sorted listing are the search's own.
         args = ["divider", "--error", "50m", "--upper", "1:1M", "--lower", "1:1M"]
         lines = run(*args)[1].splitlines()
