@@ -1,64 +1,95 @@
 # SPDX-License-Identifier: MIT
 # bash completion for vardin-cli                                  -*- shell-script -*-
 
-_vardin_cli() {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
+# Options that take a value.
+_vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values
+--sort --best --format --from --to --round --next --previous"
 
-    local series="E6 E12 E24 E48 E96 E192"
-    local command="" i
-    for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in
-            divider | series)
-                command=${words[i]}
-                break
-                ;;
-        esac
-    done
+_vardin_cli_takes_value() {
+    [[ " ${_vardin_cli_valued//$'\n'/ } " == *" $1 "* ]]
+}
 
-    case $prev in
-        --solve)
-            COMPREPLY=($(compgen -W "top tap bottom" -- "$cur"))
-            return
-            ;;
-        --series)
-            COMPREPLY=($(compgen -W "$series" -- "$cur"))
-            return
-            ;;
-        --sort)
-            COMPREPLY=($(compgen -W "search error total" -- "$cur"))
-            return
-            ;;
-        --format)
-            COMPREPLY=($(compgen -W "text csv json" -- "$cur"))
-            return
-            ;;
+# The values of option, for the word cur; prefix goes before each (the "--option=" of one word).
+_vardin_cli_values() {
+    local option=$1 cur=$2 prefix=$3 values
+    case $option in
+        --solve) values="top tap bottom" ;;
+        --series) values="E6 E12 E24 E48 E96 E192" ;;
+        --sort) values="search error total" ;;
+        --format) values="text csv json" ;;
         --values)
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -f -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
             return
             ;;
-        --top | --tap | --bottom | --error | --upper | --lower | --tolerance | --best | \
-            --from | --to | --round | --next | --previous)
-            return
-            ;;
+        *) return ;;
     esac
+    mapfile -t COMPREPLY < <(compgen -P "$prefix" -W "$values" -- "$cur")
+}
 
+_vardin_cli() {
+    local words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
+    local cur=${words[cword]} prev=${words[cword - 1]}
+    COMPREPLY=()
+
+    # --option=value, as one word or split at '=' (COMP_WORDBREAKS holds it by default).
+    if [[ $cur == --*=* ]]; then
+        _vardin_cli_values "${cur%%=*}" "${cur#*=}" "${cur%%=*}="
+        return
+    elif [[ $cur == = ]] && _vardin_cli_takes_value "$prev"; then
+        _vardin_cli_values "$prev" ""
+        return
+    elif [[ $prev == = ]] && ((cword >= 2)) && _vardin_cli_takes_value "${words[cword - 2]}"; then
+        _vardin_cli_values "${words[cword - 2]}" "$cur"
+        return
+    elif _vardin_cli_takes_value "$prev"; then
+        _vardin_cli_values "$prev" "$cur"
+        return
+    fi
+
+    local command=${words[1]}
+    [[ $cword -gt 1 && ($command == divider || $command == series) ]] || command=""
+
+    # The options given, and whether the series is named.
+    local given=" " named="" i word
+    for ((i = 2; i < cword; i++)); do
+        word=${words[i]}
+        if [[ $word == --* ]]; then
+            given+="${word%%=*} "
+        elif [[ $word != = && ${words[i - 1]} != = ]] && ! _vardin_cli_takes_value "${words[i - 1]}"; then
+            named=1
+        fi
+    done
+
+    local options
     case $command in
         "")
-            COMPREPLY=($(compgen -W "divider series --help --version" -- "$cur"))
+            mapfile -t COMPREPLY < <(compgen -W "divider series --help --version" -- "$cur")
+            return
             ;;
         divider)
-            COMPREPLY=($(compgen -W "--top --tap --bottom --solve --series --error --upper --lower
-                --tolerance --values --sort --best --format --help" -- "$cur"))
+            options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values --sort
+                --best --format --help"
             ;;
         series)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--from --to --round --next --previous --help" -- "$cur"))
-            else
-                COMPREPLY=($(compgen -W "$series" -- "$cur"))
+            if [[ $cur != -* && -z $named ]]; then
+                mapfile -t COMPREPLY < <(compgen -W "E6 E12 E24 E48 E96 E192" -- "$cur")
+                return
+            fi
+            options="--from --to --round --next --previous --help"
+            # One of --round, --next, --previous, none of them with --from or --to.
+            if [[ $given == *" --round "* || $given == *" --next "* || $given == *" --previous "* ]]; then
+                options="--help"
+            elif [[ $given == *" --from "* || $given == *" --to "* ]]; then
+                options="--from --to --help"
             fi
             ;;
     esac
+    local left="" option
+    for option in $options; do
+        [[ $given == *" $option "* ]] || left+="$option "
+    done
+    mapfile -t COMPREPLY < <(compgen -W "$left" -- "$cur")
 } &&
     complete -F _vardin_cli vardin-cli

@@ -194,8 +194,11 @@ float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
     return options.walk == Walk::Series ? Resistor::StepUp(reihe, v) : StepThrough(options, v);
 }
 
-// The first value of a stepped resistor; false when a list holds none from min on.
-bool First(const SearchOptions& options, float min, float& first) {
+// The first value of a stepped resistor. A list's first value is the minimum itself when listed, else
+// the first one above it that the walk reaches before passing max (reaching it too, with maxIncluded);
+// false when there is none.
+bool First(const SearchOptions& options, float min, float& first,
+           float max = std::numeric_limits<float>::infinity(), bool maxIncluded = false) {
     if (options.walk != Walk::Listed) {
         first = min;
         return true;
@@ -203,6 +206,7 @@ bool First(const SearchOptions& options, float min, float& first) {
     const auto& values = *options.values;
     const auto it = std::lower_bound(values.begin(), values.end(), min);
     if (it == values.end()) return false;
+    if (*it != min && (maxIncluded ? *it > max : *it >= max)) return false;
     first = *it;
     return true;
 }
@@ -254,7 +258,8 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
 
     float ruFirst = w.Ru;
     float rlFirst = w.Rl;
-    if ((!ruFixed && !First(options, w.RuMin, ruFirst)) || (!rlFixed && !First(options, w.RlMin, rlFirst))) {
+    if ((!ruFixed && !First(options, w.RuMin, ruFirst, w.RuMax)) ||
+        (!rlFixed && !First(options, w.RlMin, rlFirst, w.RlMax, V == Variable::Bottom))) {
         return 0;
     }
     Evaluator<R, V> evaluate(w);

@@ -63,7 +63,8 @@ enum class Walk {
     Series,   // NextHigher on w.Reihe (E6, E12, E24)
     Members,  // the smallest of values above it; starts at the minimum as typed; stepping 0 or less
               // faults as NextHigher does, stepping past the last value overflows
-    Listed,   // only values: starts at the first one >= the minimum, ends after the last
+    Listed,   // only values, each one the Series walk would evaluate: the minimum when listed,
+              // then those between the bounds (the lower one's maximum too when solving the bottom)
 };
 
 // Filled by Search, also when a fault ends it.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Results {
 namespace {
@@ -14,7 +16,101 @@ std::string ShortestOf(T value) {
     return std::string(buf, r.ptr);
 }
 
+// A decimal number: (negative ? -1 : 1) * digits * 10^exponent, digits without leading zeros.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "-12.5e+07" and the like, as std::to_chars writes them.
+bool ReadDecimal(std::string_view text, Decimal& d) {
+    std::size_t i = 0;
+    d.negative = i < text.size() && text[i] == '-';
+    if (d.negative) ++i;
+    bool point = false;
+    for (; i < text.size() && (IsDigit(text[i]) || (text[i] == '.' && !point)); ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        d.digits += text[i];
+        if (point) --d.exponent;
+    }
+    if (d.digits.empty()) return false;
+    if (i < text.size() && text[i] == 'e') {
+        const std::string power(text.substr(i + 1));
+        char* end = nullptr;
+        d.exponent += std::strtol(power.c_str(), &end, 10);
+        if (power.empty() || *end != '\0') return false;
+        i = text.size();
+    }
+    d.digits.erase(0, std::min(d.digits.find_first_not_of('0'), d.digits.size()));
+    return i == text.size();
+}
+
+// a + b or a - b (a >= b) of digit strings of one length.
+std::string AddDigits(const std::string& a, const std::string& b, bool subtract) {
+    std::string sum(a.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t k = a.size(); k-- > 0;) {
+        int v = (a[k] - '0') + (subtract ? -(b[k] - '0') : b[k] - '0') + carry;
+        carry = v < 0 ? -1 : v / 10;
+        v -= carry * 10;
+        sum[k + 1] = static_cast<char>('0' + v);
+    }
+    sum[0] = static_cast<char>('0' + std::max(carry, 0));
+    return sum;
+}
+
+// The shorter of the plain and the exponent form, the plain one on a tie, as std::to_chars chooses.
+std::string WriteDecimal(const Decimal& d) {
+    const std::string& digits = d.digits;
+    const auto n = static_cast<long>(digits.size());
+    std::string plain;
+    if (d.exponent >= 0) {
+        plain = digits + std::string(static_cast<std::size_t>(d.exponent), '0');
+    } else if (-d.exponent < n) {
+        plain = digits.substr(0, static_cast<std::size_t>(n + d.exponent)) + '.' +
+                digits.substr(static_cast<std::size_t>(n + d.exponent));
+    } else {
+        plain = "0." + std::string(static_cast<std::size_t>(-d.exponent - n), '0') + digits;
+    }
+    std::string scientific = digits.substr(0, 1);
+    if (n > 1) scientific += '.' + digits.substr(1);
+    const long power = d.exponent + n - 1;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "e%c%02ld", power < 0 ? '-' : '+', std::labs(power));
+    scientific += buf;
+    const std::string sign = d.negative ? "-" : "";
+    return sign + (plain.size() <= scientific.size() ? plain : scientific);
+}
+
 }  // namespace
+
+std::string DecimalSum(std::string_view a, std::string_view b) {
+    Decimal x, y;
+    if (!ReadDecimal(a, x) || !ReadDecimal(b, y)) return {};
+    const long exponent = std::min(x.exponent, y.exponent);
+    x.digits.append(static_cast<std::size_t>(x.exponent - exponent), '0');
+    y.digits.append(static_cast<std::size_t>(y.exponent - exponent), '0');
+    const std::size_t width = std::max(x.digits.size(), y.digits.size());
+    x.digits.insert(0, width - x.digits.size(), '0');
+    y.digits.insert(0, width - y.digits.size(), '0');
+    if (x.negative != y.negative && x.digits < y.digits) std::swap(x, y);
+    Decimal sum;
+    sum.negative = x.negative;
+    sum.digits = AddDigits(x.digits, y.digits, x.negative != y.negative);
+    sum.exponent = exponent;
+    sum.digits.erase(0, std::min(sum.digits.find_first_not_of('0'), sum.digits.size()));
+    if (sum.digits.empty()) return "0";
+    const std::size_t last = sum.digits.find_last_not_of('0');
+    sum.exponent += static_cast<long>(sum.digits.size() - last - 1);
+    sum.digits.erase(last + 1);
+    return WriteDecimal(sum);
+}
 
 std::string Shortest(float value) { return ShortestOf(value); }
 std::string Shortest(double value) { return ShortestOf(value); }
@@ -42,11 +138,13 @@ Row MakeRow(const Divider::WorkingValues& w, Divider::Variable variable, const D
 
 std::array<std::string, 11> Texts(const Row& row, char decimal) {
     std::array<std::string, 11> t{
-        Shortest(row.lowerOhm),    Shortest(row.upperOhm),    Shortest(row.totalOhm),
+        Shortest(row.lowerOhm),    Shortest(row.upperOhm),    {},
         Shortest(row.deviationV),  Shortest(row.voltageV),    Shortest(row.spreadV),
         Shortest(row.voltageMinV), Shortest(row.voltageMaxV), Shortest(row.currentA),
         Shortest(row.upperPowerW), Shortest(row.lowerPowerW),
     };
+    t[2] = DecimalSum(t[0], t[1]);
+    if (t[2].empty()) t[2] = Shortest(row.totalOhm);
     if (decimal != '.') {
         for (auto& s : t) std::replace(s.begin(), s.end(), '.', decimal);
     }
@@ -68,6 +166,42 @@ void AppendCsvRow(std::string& out, const Row& row, char field, char decimal) {
         out += texts[i];
     }
     out += '\n';
+}
+
+void AppendJsonRow(std::string& out, const Row& row) {
+    const auto texts = Texts(row);
+    out += '{';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += '"';
+        out += kColumns[i];
+        out += "\": ";
+        out += JsonNumber(texts[i]);
+    }
+    out += '}';
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(const std::string& shortest) {
+    const char c = shortest.empty() ? ' ' : shortest[shortest[0] == '-' ? 1 : 0];
+    return IsDigit(c) ? shortest : "null";
 }
 
 }  // namespace Results

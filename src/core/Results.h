@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The figures of a listed pair as table rows: CSV for spreadsheets and scripts.
+// The figures of a listed pair as table rows: CSV for spreadsheets, JSON objects for scripts.
 //
 // Every number is the shortest text that reads back to the same value
 // (std::to_chars): floats for the working values, doubles for the figures
-// derived from them. voltage is the solved voltage of the pair, voltage_min/max
+// derived from them; total_ohm is the exact decimal sum of the two resistors'
+// texts (1.6 and 4.7 give 6.3). voltage is the solved voltage of the pair, voltage_min/max
 // the smaller and the larger of the two tolerance extremes its spread comes
 // from; current = (top - bottom) / (Ru + Rl) with the solved voltage in place
 // (positive when the top is above the bottom), power = current^2 * R.
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Divider.h"
 
@@ -44,6 +46,20 @@ std::array<std::string, 11> Texts(const Row& row, char decimal = '.');
 // "lower_ohm,upper_ohm,...\n" with field between the names.
 void AppendCsvHeader(std::string& out, char field = ',');
 void AppendCsvRow(std::string& out, const Row& row, char field = ',', char decimal = '.');
+
+// {"lower_ohm": 1600, "upper_ohm": 4700, ...}: the row's texts under the column names, a number JSON
+// cannot hold (infinity, NaN) as null.
+void AppendJsonRow(std::string& out, const Row& row);
+
+// A JSON string literal of text: quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view text);
+
+// A shortest text as a JSON number: infinities and NaN as null.
+std::string JsonNumber(const std::string& shortest);
+
+// The exact decimal sum of two numbers' texts ("1.6", "4.7" give "6.3"), as short as Shortest
+// writes it; empty when either is not a finite number's text.
+std::string DecimalSum(std::string_view a, std::string_view b);
 
 // Shortest round-trip texts ("4700", "0.1", "1e+07", "-0.00516").
 std::string Shortest(float value);

@@ -6,11 +6,15 @@ lists, the series subcommand, messages and exit codes.
     cli_test.py PATH_TO_VARDIN_CLI
 """
 import csv
+import decimal
 import io
 import json
 import math
 import os
+import resource
 import re
+import shlex
+import signal
 import struct
 import subprocess
 import sys
@@ -94,34 +98,60 @@ class Formats(unittest.TestCase):
         self.assertTrue(any(len(sig_digits(t)) > 9 for row in rows for t in row))
 
     def test_a_fault_still_closes_the_document(self):
-        args = ["divider", "--top", "5", "--tap", "4.99", "--error", "0.1", "--upper", "0:1k",
-                "--lower", "1:10"]
+        args = ["divider", "--solve", "top", "--top", "1e38", "--tap", "1e37", "--error", "1e38",
+                "--upper", "10:100", "--lower", "1"]
         code, text, err = run(*args)
         self.assertEqual(code, 3)
-        self.assertEqual(err, "vardin-cli: Floating point division by zero\n")
-        self.assertEqual(len(text.splitlines()), 2)  # header and the pair with Ru 0
+        self.assertEqual(err, "vardin-cli: Floating point overflow\n")
+        self.assertEqual(len(text.splitlines()), 8)  # header and the pairs up to Ru 18
         code, out, err = run(*args, "--format", "json")
         self.assertEqual(code, 3)
         doc = json.loads(out)
         self.assertEqual(list(doc), ["inputs", "pairs", "evaluated", "fault"])
-        self.assertEqual(doc["fault"], "Floating point division by zero")
-        self.assertEqual(doc["evaluated"], 1)
-        self.assertEqual(len(doc["pairs"]), 1)
-        self.assertEqual(doc["pairs"][0]["upper_ohm"], 0)
+        self.assertEqual(doc["fault"], "Floating point overflow")
+        self.assertEqual(doc["evaluated"], 12)  # up to Ru 30 (20 to 30 beyond the error)
+        self.assertEqual([p["upper_ohm"] for p in doc["pairs"]], [10, 11, 12, 13, 15, 16, 18])
         code, out, _ = run(*args, "--format", "csv", "--sort", "total")
         self.assertEqual(code, 3)
-        self.assertEqual(len(csv_rows(out)), 1)
+        self.assertEqual(len(csv_rows(out)), 7)
 
-    def test_json_without_pairs(self):
-        code, out, err = run("divider", "--error", "-1", "--format", "json")
+    def test_json_without_pairs_holds_the_closest(self):
+        code, out, err = run("divider", "--error", "1e-9", "--format", "json")
         self.assertEqual(code, 1)
         doc = json.loads(out)
+        self.assertEqual(list(doc), ["inputs", "pairs", "evaluated", "closest"])
         self.assertEqual(doc["pairs"], [])
         self.assertEqual(doc["evaluated"], 168 * 168)
+        self.assertEqual(list(doc["closest"]), COLUMNS)
         lines = err.splitlines()
         self.assertEqual(lines[0], "vardin-cli: no pair within the error; the closest:")
         self.assertEqual(lines[1], "rlower    rupper  rsumm     error      Umiddle  Tolerance")
-        self.assertEqual(len(lines[2]), len("  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m"))
+        self.assertEqual(lines[2][:15].split(), [eng(doc["closest"]["lower_ohm"]),
+                                                  eng(doc["closest"]["upper_ohm"])])
+        # The closest as the row of the pair listed once the error admits it.
+        error = abs(doc["closest"]["deviation_v"])
+        code, out, _ = run("divider", "--error", repr(error), "--format", "json", "--best", "1")
+        self.assertEqual(code, 0)
+        self.assertEqual(json.loads(out)["pairs"], [doc["closest"]])
+
+    def test_total_is_the_decimal_sum_of_the_resistor_texts(self):
+        code, out, _ = run("divider", "--upper", "4.7", "--lower", "1.6", "--error", "1", "--format", "csv")
+        self.assertEqual(code, 0)
+        self.assertEqual(out.splitlines()[1].split(",")[:3], ["1.6", "4.7", "6.3"])
+        code, out, _ = run("divider", "--series", "E192", "--upper", "1e-3:1e9", "--lower", "R1:2",
+                           "--error", "50m", "--format", "csv")
+        rows = list(csv.reader(io.StringIO(out)))[1:]
+        self.assertGreater(len(rows), 1000)
+        for row in rows:
+            self.assertEqual(decimal.Decimal(row[2]), decimal.Decimal(row[0]) + decimal.Decimal(row[1]), row)
+            self.assertTrue(shortest_decimal(row[2]), row)
+
+
+def shortest_decimal(text):
+    """True when text is the shortest exact form of its decimal: no leading or trailing zeros."""
+    d = decimal.Decimal(text).normalize()
+    digits = str(d.as_tuple().digits and "".join(map(str, d.as_tuple().digits)))
+    return len(sig_digits(text)) == len(digits)
 
 
 def f32(value):
@@ -203,8 +233,15 @@ class Sorting(unittest.TestCase):
         self.assertEqual(self.rows("--best", "7"), by_error[:7])
         self.assertEqual(self.rows("--best", "7", "--sort", "total"), by_total[:7])
         self.assertEqual(self.rows("--best", "7", "--sort", "search"), search[:7])
-        code, out, _ = run(*self.BASE, "--best", "0")
-        self.assertEqual((code, out.count("\n")), (1, 1))
+        self.assertEqual(self.rows("--best", str(len(search) + 5)), by_error)
+        self.assertEqual(self.rows("--best", "9" * 30), by_error)
+        # Text lines remade for a sorted listing are the search's own.
+        args = ["divider", "--error", "50m", "--upper", "1:1M", "--lower", "1:1M"]
+        lines = run(*args)[1].splitlines()
+        for order in ("error", "total"):
+            sorted_lines = run(*args, "--sort", order)[1].splitlines()
+            self.assertEqual(sorted_lines[0], lines[0])
+            self.assertEqual(sorted(sorted_lines[1:]), sorted(lines[1:]), order)
 
 
 class Values(unittest.TestCase):
@@ -233,6 +270,52 @@ class Values(unittest.TestCase):
         rows = csv_rows(out)
         self.assertEqual([(r["lower_ohm"], r["upper_ohm"]) for r in rows],
                          [(v, 3300) for v in [1000, 2200, 4700, 10000, 1500000]])
+        # A listed value is evaluated where the series walk would: the minimum itself, then
+        # those below the maximum (up to it for the lower resistor when solving the bottom).
+        cases = [(["--upper", "5k:9k", "--lower", "1k:2k"], [(1000, 4700)] * 0, 0),
+                 (["--upper", "2k:9k", "--lower", "1k:2k"], [(1000, 2200), (1000, 4700)], 2),
+                 (["--upper", "2k2:4k7", "--lower", "1k:1k"], [(1000, 2200)], 1),
+                 (["--upper", "10k:10k", "--lower", "4k7:4k7"], [(4700, 10000)], 1),
+                 (["--upper", "3k:5k", "--lower", "1k:4k7", "--solve", "bottom", "--bottom", "0",
+                   "--top", "5", "--tap", "2"], [(1000, 4700), (2200, 4700), (4700, 4700)], 3)]
+        for args, pairs, evaluated in cases:
+            code, out, _ = run("divider", "--values", path, "--error", "1000", "--format", "json", *args)
+            doc = json.loads(out)
+            self.assertEqual([(p["lower_ohm"], p["upper_ohm"]) for p in doc["pairs"]], pairs, args)
+            self.assertEqual((code, doc["evaluated"]), (0 if pairs else 1, evaluated), args)
+
+    def test_a_list_of_the_series_members_walks_as_the_series(self):
+        code, out, _ = run("series", "E24", "--from", "1", "--to", "10M")
+        self.assertEqual(code, 0)
+        path = self.write(out)
+        bounds = [("1k:10k", "1k:10k", "tap"), ("4k7:5k", "1k:2k", "tap"), ("1k:1k", "2k2:2k2", "tap"),
+                  ("100:10k", "1k:4k7", "bottom"), ("100:10k", "1k:4k8", "bottom"),
+                  ("10:1M", "47:100k", "top"), ("1:10M", "1:10M", "tap"), ("330:335", "3.3:3.4", "top")]
+        for upper, lower, solve in bounds:
+            for fmt in ("text", "json"):
+                args = ["divider", "--upper", upper, "--lower", lower, "--solve", solve,
+                        "--top", "12", "--tap", "3.3", "--bottom", "1", "--error", "300m",
+                        "--format", fmt]
+                series = run(*args, "--series", "E24")
+                listed = run(*args, "--series", "E24", "--values", path)
+                self.assertEqual(listed, series, (upper, lower, solve))
+                self.assertLess(series[0], 2, (upper, lower, solve))
+
+    def test_standard_input_byte_order_mark_and_control_bytes(self):
+        args = ["divider", "--error", "10", "--format", "csv", "--upper", "4k7"]
+        want = run(*args, "--values", self.write("1k\n2k2\n"))
+        p = subprocess.run([CLI, *args, "--values", "-"], input="1k\n2k2\n", capture_output=True,
+                           text=True, timeout=60)
+        self.assertEqual((p.returncode, p.stdout, p.stderr), want)
+        self.assertEqual(run(*args, "--values", self.write("\ufeff1k\n2k2\n")), want)
+        self.assertEqual(want[0], 0)
+        long = "1" * 100000
+        for text, message in (("1k\n4\x00k7\n", "2: '4\\x00k7' is not a valid floating point value"),
+                              ("\x1b[31m1k\n", "1: '\\x1b[31m1k' is not a valid floating point value"),
+                              (long + "\n", "1: '%s\u2026' is not a valid floating point value" % ("1" * 40))):
+            path = self.write(text)
+            code, out, err = run("divider", "--values", path)
+            self.assertEqual((code, out, err), (2, "", "vardin-cli: %s:%s\n" % (path, message)))
 
     def test_bad_values_name_file_and_line(self):
         for text, line, message in (("1k\n\n4,7k\n", 3, "'4,7k' is not a valid floating point value"),
@@ -243,26 +326,78 @@ class Values(unittest.TestCase):
             self.assertEqual(code, 2)
             self.assertEqual(out, "")
             self.assertEqual(err, "vardin-cli: %s:%d: %s\n" % (path, line, message))
-        code, _, err = run("divider", "--values", "/nonexistent/stock.txt")
-        self.assertEqual(code, 2)
-        self.assertIn("/nonexistent/stock.txt", err)
+        cases = [("/nonexistent/stock.txt", "cannot read /nonexistent/stock.txt: No such file or directory"),
+                 (os.path.dirname(path), "cannot read %s: Is a directory" % os.path.dirname(path)),
+                 (self.write(""), None), (self.write("# only\n\n   # comments\n"), None),
+                 ("", "the file name is empty")]
+        for name, message in cases:
+            code, out, err = run("divider", "--values", name, "--format", "json")
+            message = message or "%s holds no value" % name
+            self.assertEqual((code, out, err), (2, "", "vardin-cli: --values: %s\n" % message))
 
 
 class Usage(unittest.TestCase):
-    def test_numbers_and_their_messages(self):
+    def test_bad_input_names_the_option(self):
+        """Exit 2, one line naming the option, nothing on stdout, before any search."""
+        bound = "a resistor value or bound must be above 0"
         cases = [
-            (["--tap", "1,275"], "vardin-cli: --tap: '1,275' is not a valid floating point value\n"),
-            (["--upper", "4k7e3"], "vardin-cli: --upper: '4k7e3' is not a valid floating point value\n"),
-            (["--lower", "1:x"], "vardin-cli: --lower: 'x' is not a valid floating point value\n"),
-            (["--error", "1 mV"], "vardin-cli: --error: '1 mV' is not a valid floating point value\n"),
-            (["--top", "5", "--tap", "6"], "vardin-cli: Voltages out of range\n"),
-            (["--series", "E7"], "vardin-cli: 'E7' is not a series (E6, E12, E24, E48, E96, E192)\n"),
+            (["--tap", "1,275"], "--tap: '1,275' is not a valid floating point value"),
+            (["--upper", "4k7e3"], "--upper: '4k7e3' is not a valid floating point value"),
+            (["--lower", "1:x"], "--lower: 'x' is not a valid floating point value"),
+            (["--error", "1 mV"], "--error: '1 mV' is not a valid floating point value"),
+            (["--top", "5", "--tap", "6"], "Voltages out of range"),
+            (["--series", "E7"], "'E7' is not a series (E6, E12, E24, E48, E96, E192)"),
+            (["--upper", "-10k", "--lower", "-3k3"], "--upper: '-10k': " + bound),  # fixed: upper first
+            (["--upper", "1k", "--lower", "-4k7"], "--lower: '-4k7': " + bound),
+            (["--upper", "0:100k"], "--upper: '0': " + bound),
+            (["--upper", "-1k:100k"], "--upper: '-1k': " + bound),
+            (["--lower", "1:1e-50"], "--lower: '1e-50': " + bound),
+            (["--upper", "1k:100"], "--upper: the minimum '1k' is above the maximum '100'"),
+            (["--tolerance", "-1%"], "--tolerance: '-1%' is out of range: from 0 up to below 100%"),
+            (["--tolerance", "150%"], "--tolerance: '150%' is out of range: from 0 up to below 100%"),
+            (["--tolerance", "1"], "--tolerance: '1' is out of range: from 0 up to below 100%"),
+            (["--tolerance", ""], "--tolerance: '' is not a valid floating point value"),
+            (["--error", "-1m"], "--error: '-1m': the accepted deviation must be 0 or more"),
+            (["--top", "1e39"], "--top: '1e39' is beyond the single-precision range (3.4e38)"),
+            (["--upper", "1:4e38"], "--upper: '4e38' is beyond the single-precision range (3.4e38)"),
+            (["--best", "0"], "--best: '0' is not a count of pairs (1, 2, 3, ...)"),
+            (["--best", "-1"], "--best: '-1' is not a count of pairs (1, 2, 3, ...)"),
+            (["--best", ""], "--best: '' is not a count of pairs (1, 2, 3, ...)"),
+            (["--best"], "--best: a value is required (N)"),
+            (["--sort", "size"], "--sort: 'size' is not one of search, error, total"),
+            (["--format", "xml"], "--format: 'xml' is not one of text, csv, json"),
+            (["--solve", "middle"], "--solve: 'middle' is not one of top, tap, bottom"),
+            (["--values", ""], "--values: the file name is empty"),
+            (["--to", "5"], "unknown option '--to' for divider"),
+            (["--top", "5", "--top", "6"], "--top: given more than once"),
+            (["extra"], "unexpected argument 'extra' for divider"),
+            (["--tap", "1\x1b[2J" + "9" * 60], "--tap: '1\\x1b[2J" + "9" * 32 + "\u2026' is not a valid "
+             "floating point value"),
+            # The first bad option in the window's reading order is named.
+            (["--error", "-1", "--lower", "0:1", "--top", "x"], "--top: 'x' is not a valid floating point value"),
+            (["--error", "-1", "--upper", "0:1", "--lower", "0:1"], "--lower: '0': " + bound),
+            (["--tolerance", "2", "--error", "-1"], "--error: '-1': the accepted deviation must be 0 or more"),
         ]
         for args, message in cases:
-            code, out, err = run("divider", *args)
-            self.assertEqual((code, out, err), (2, "", message), args)
-        code, _, err = run("divider", "--top", "1e39")
-        self.assertEqual((code, err), (3, "vardin-cli: Floating point overflow\n"))
+            for fmt in ("text", "json"):
+                code, out, err = run("divider", *args, "--format", fmt) if "--format" not in args else \
+                    run("divider", *args)
+                self.assertEqual((code, out, err), (2, "", "vardin-cli: %s\n" % message), args)
+        for args, message in (([], "a command is required: divider or series (see --help)"),
+                              (["-v"], "unknown option '-v'"),
+                              (["series"], "series: which series? E6, E12, E24, E48, E96 or E192"),
+                              (["series", "E6", "E12"], "unexpected argument 'E12' for series"),
+                              (["series", "E96", "--from", "10", "--to", "1"], "--to: '1' is below the start '10'"),
+                              (["series", "E96", "--from", "0"], "--from: '0': the range's start must be above 0"),
+                              (["series", "E96", "--round", "0"], "--round: '0': a series value must be above 0"),
+                              (["series", "E96", "--round", "-5"], "--round: '-5': a series value must be above 0"),
+                              (["series", "E24", "--next", "0"], "--next: '0': a series value must be above 0"),
+                              (["series", "E96", "--round", ""], "--round: '' is not a valid floating point value"),
+                              (["series", "E96", "--next", "1e39"],
+                               "--next: '1e39' is beyond the single-precision range (3.4e38)"),
+                              (["series", "E24", "--next", "1", "--round", "2"], "--round does not go with --next"),
+                              (["series", "E24", "--to", "1", "--previous", "2"], "--previous does not go with --to")):
+            self.assertEqual(run(*args), (2, "", "vardin-cli: %s\n" % message), args)
 
     def test_prefixes_and_rkm_codes_are_the_plain_numbers(self):
         plain = run("divider", "--upper", "4700", "--lower", "1:1000000", "--tap", "0.5",
@@ -282,24 +417,70 @@ class Usage(unittest.TestCase):
         self.assertEqual(json.loads(a[1])["inputs"]["tolerance"], 0.02)
         self.assertNotEqual(a[1], run("divider", "--format", "json")[1])
 
-    def test_help_version_and_parser_errors(self):
+    def test_help_and_version(self):
         code, out, _ = run("--help")
         self.assertEqual(code, 0)
         self.assertIn("divider", out)
+        self.assertIn("4 the output could not be written", out)
         code, out, _ = run("divider", "--help")
         self.assertEqual(code, 0)
         self.assertIn("the maximum itself, 10M by default, is not evaluated", " ".join(out.split()))
+        for shown in ("--best N ", "--solve top|tap|bottom ", "--upper MIN:MAX|R ", "--values FILE "):
+            self.assertIn(shown, out)
+        self.assertNotRegex(out, r"TEXT|N:N|:\{")
         code, out, _ = run("--version")
         self.assertEqual(code, 0)
         self.assertRegex(out, r"^vardin-cli \d+\.\d+")
-        for args in (["divider", "--frobnicate"], [], ["divider", "--sort", "size"],
-                     ["series", "E24", "--next", "1", "--round", "2"], ["divider", "--best", "-1"]):
-            code, out, err = run(*args)
-            self.assertEqual(code, 2, args)
-            self.assertNotEqual(err, "", args)
-        _, _, err = run("divider", "--best", "-1")
-        self.assertIn("'-1' is not a count of pairs", err)
-        self.assertLess(len(err), 200)
+
+
+class Unwritten(unittest.TestCase):
+    """Output that cannot be written: a message with the system's reason and exit 4."""
+
+    def test_full_device_and_closed_output(self):
+        for args in (["divider"], ["divider", "--format", "json"], ["series", "E96"], ["--help"],
+                     ["--version"], ["divider", "--help"], ["series", "E6", "--next", "1"]):
+            with open("/dev/full", "w") as full:
+                p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
+            self.assertEqual((p.returncode, p.stderr),
+                             (4, "vardin-cli: cannot write the output: No space left on device\n"), args)
+            p = subprocess.run([CLI, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                               timeout=60, pass_fds=(), close_fds=True,
+                               preexec_fn=lambda: os.close(1))
+            self.assertEqual((p.returncode, p.stderr),
+                             (4, "vardin-cli: cannot write the output: Bad file descriptor\n"), args)
+
+    def test_a_closed_pipe_stops_the_search(self):
+        # SIGPIPE ignored, as some shells and services run programs: the write fails instead.
+        p = subprocess.Popen([CLI, "divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower",
+                              "1e-10:1e12", "--error", "1000"], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, restore_signals=False,
+                             preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        p.stdout.readline()
+        p.stdout.close()
+        err = p.stderr.read().decode()
+        p.stderr.close()
+        self.assertEqual(p.wait(timeout=120), 4)
+        self.assertEqual(err, "vardin-cli: cannot write the output: Broken pipe\n")
+
+
+class OutOfMemory(unittest.TestCase):
+    def test_the_document_is_closed_with_the_fault(self):
+        with open(CLI, "rb") as f:
+            if b"__asan_init" in f.read():
+                self.skipTest("the sanitizer's reservations need an unlimited address space")
+        limit = 160 << 20
+        args = ["divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower", "1e-10:1e12",
+                "--error", "1000", "--sort", "error"]
+        for fmt in ("json", "csv", "text"):
+            p = subprocess.run([CLI, *args, "--format", fmt], capture_output=True, text=True, timeout=300,
+                               preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+            self.assertEqual((p.returncode, p.stderr), (3, "vardin-cli: out of memory\n"), fmt)
+            if fmt == "json":
+                doc = json.loads(p.stdout)
+                self.assertEqual((doc["pairs"], doc["fault"]), ([], "out of memory"))
+                self.assertGreater(doc["evaluated"], 1000000)
+            else:
+                self.assertEqual(len(p.stdout.splitlines()), 1)  # the header
 
 
 class SeriesCommand(unittest.TestCase):
@@ -316,8 +497,6 @@ class SeriesCommand(unittest.TestCase):
         self.assertEqual(self.values("E24"), [1, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2, 2.2, 2.4, 2.7, 3,
                                               3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2,
                                               9.1, 10])
-        top = self.values("E192", "--from", "3.3e38", "--to", "1e38")
-        self.assertEqual(top, [])
         top = self.values("E192", "--from", "3.3e38", "--to", "3.4e38")
         self.assertEqual([f32(v) for v in top], [f32(v * 1e36) for v in (332, 336, 340)])
 
@@ -333,36 +512,97 @@ class SeriesCommand(unittest.TestCase):
             self.assertAlmostEqual(got[0], expected, delta=expected * 1e-7)
 
     def test_faults(self):
-        for args, message in ((["E24", "--next", "0"], "Floating point division by zero"),
-                              (["E192", "--next", "0"], "Floating point division by zero"),
-                              (["E96", "--round", "-1"], "Invalid floating point operation"),
-                              (["E192", "--next", "3.4e38"], "Floating point overflow")):
+        # Valid inputs with no answer within the float range.
+        for args, message in ((["E192", "--next", "3.4e38"], "Floating point overflow"),
+                              (["E24", "--next", "3.4e38"], "Floating point overflow")):
             code, out, err = run("series", *args)
             self.assertEqual((code, out, err), (3, "", "vardin-cli: %s\n" % message), args)
+
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def console_blocks(path):
+    """The examples of a page: blocks of "$ command" lines, each followed by what it prints."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if path.endswith(".1"):
+        blocks = re.findall(r"^\.EX\n(.*?)^\.EE\n", text, re.S | re.M)
+        blocks = [b.replace("\\-", "-").replace("\\(mc", "\u00b5").replace("\\e", "\\") for b in blocks]
+    else:
+        blocks = re.findall(r"^```console\n(.*?)^```\n", text, re.S | re.M)
+    for block in blocks:
+        steps = []
+        for line in block.splitlines():
+            if line.startswith("$ "):
+                steps.append((line[2:], []))
+            else:
+                steps[-1][1].append(line)
+        yield steps
+
+
+class Examples(unittest.TestCase):
+    """Every example of the manual page and the README prints what the page shows."""
+
+    def check_page(self, name, commands):
+        ran = 0
+        with tempfile.TemporaryDirectory() as folder:
+            for steps in console_blocks(os.path.join(ROOT, name)):
+                for command, shown in steps:
+                    words = shlex.split(command)
+                    if words[0] == "cat":  # the file the page shows, for the commands after it
+                        with open(os.path.join(folder, words[1]), "w") as f:
+                            f.write("".join(line + "\n" for line in shown))
+                        continue
+                    self.assertEqual(words[0], "vardin-cli", command)
+                    p = subprocess.run([CLI, *words[1:]], capture_output=True, text=True, cwd=folder,
+                                       timeout=60)
+                    self.assertEqual((p.returncode, p.stderr), (0, ""), command)
+                    self.assertEqual(p.stdout.splitlines(), shown, command)
+                    ran += 1
+        self.assertEqual(ran, commands, name)
+
+    def test_manual_page(self):
+        self.check_page("packaging/vardin-cli.1", 2)
+
+    def test_readme(self):
+        self.check_page("README.md", 3)
 
 
 class Completion(unittest.TestCase):
     SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
                           "vardin-cli.bash")
 
-    def complete(self, *words):
+    def complete(self, *words, cwd=None):
         script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
                   '_vardin_cli; printf "%s\\n" "${COMPREPLY[@]}"')
         p = subprocess.run(["bash", "-c", script, "bash", self.SCRIPT, "vardin-cli", *words],
-                           capture_output=True, text=True, check=True)
+                           capture_output=True, text=True, check=True, cwd=cwd)
         return sorted(w for w in p.stdout.split("\n") if w)
 
     def test_subcommands_options_and_values(self):
+        series_options = ["--from", "--help", "--next", "--previous", "--round", "--to"]
         cases = [
             ([""], ["--help", "--version", "divider", "series"]),
             (["divider", "--s"], ["--series", "--solve", "--sort"]),
             (["divider", "--series", "E1"], ["E12", "E192"]),
+            (["divider", "--series", "=", ""], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["divider", "--series", "=", "E1"], ["E12", "E192"]),
+            (["divider", "--series", "="], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["divider", "--series=E1"], ["--series=E12", "--series=E192"]),
             (["divider", "--solve", ""], ["bottom", "tap", "top"]),
             (["divider", "--format", "j"], ["json"]),
             (["divider", "--sort", ""], ["error", "search", "total"]),
             (["divider", "--top", ""], []),
+            (["divider", "--top", "5", "--t"], ["--tap", "--tolerance"]),  # given once only
+            (["divider", "--top=5", "--t"], ["--tap", "--tolerance"]),
             (["series", "E9"], ["E96"]),
-            (["series", "E96", "--"], ["--from", "--help", "--next", "--previous", "--round", "--to"]),
+            (["series", "E96", ""], series_options),  # no second series
+            (["series", "E96", "--"], series_options),
+            (["series", "--round", "5", "E"], ["E12", "E192", "E24", "E48", "E6", "E96"]),
+            (["series", "E96", "--round", "5", "--"], ["--help"]),
+            (["series", "E96", "--next", "-5", "--"], ["--help"]),
+            (["series", "E96", "--from", "1", "--"], ["--help", "--to"]),
         ]
         for words, expected in cases:
             self.assertEqual(self.complete(*words), expected, words)
@@ -372,7 +612,15 @@ class Completion(unittest.TestCase):
         for option in set(re.findall(r"(--[a-z]+)", out)):
             self.assertIn(option, offered)
 
+    def test_file_names_with_blanks_stay_whole(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("my stock.txt", "other.txt"):
+                open(os.path.join(folder, name), "w").close()
+            self.assertEqual(self.complete("divider", "--values", "", cwd=folder), ["my stock.txt", "other.txt"])
+            self.assertEqual(self.complete("divider", "--values", "m", cwd=folder), ["my stock.txt"])
+            self.assertEqual(self.complete("divider", "--values=m", cwd=folder), ["--values=my stock.txt"])
+
 
 if __name__ == "__main__":
-    CLI = sys.argv.pop(1)
+    CLI = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -54,8 +54,8 @@ TEST(Results, CurrentAndPowersPerBranch) {
     }
 }
 
-// Each number is the shortest text that reads back to the same value; the sum is the
-// extended one, not a float.
+// Each number is the shortest text that reads back to the same value; the sum is the exact one
+// of the two resistors' texts.
 TEST(Results, ShortestTextsReadBack) {
     Divider::WorkingValues w;
     w.Uh = 5;
@@ -63,7 +63,7 @@ TEST(Results, ShortestTextsReadBack) {
     const auto texts = Results::Texts(row);
     EXPECT_EQ(texts[0], "10.2");
     EXPECT_EQ(texts[1], "29.8");
-    EXPECT_EQ(texts[2], "39.999999046325684");  // 10.2f + 29.8f exactly, as a double
+    EXPECT_EQ(texts[2], "40");  // not 39.999999046325684, 10.2f + 29.8f
     EXPECT_EQ(texts[4], "1.275");
     EXPECT_EQ(texts[6], "0.1");
     float f = 0;
@@ -90,6 +90,42 @@ TEST(Results, CsvUnderPointAndComma) {
     EXPECT_EQ(point.substr(point.find('\n') + 1, 25), "1600,4700,6300,0.001,1.26");
     EXPECT_EQ(comma.substr(comma.find('\n') + 1, 25), "1600;4700;6300;0,001;1,26");
     EXPECT_EQ(std::count(comma.begin(), comma.end(), '.'), 0);
+}
+
+TEST(Results, DecimalSumOfTexts) {
+    const struct {
+        const char *a, *b, *sum;
+    } cases[] = {
+        {"1.6", "4.7", "6.3"},
+        {"0.1", "0.2", "0.3"},
+        {"4700", "1600", "6300"},
+        {"1e+07", "1e+07", "2e+07"},
+        {"1e-10", "1e+12", "1000000000000.0000000001"},
+        {"9.99", "0.01", "10"},
+        {"1.5e-05", "2.5e-05", "4e-05"},
+        {"3.4028235e+38", "3.4028235e+38", "6.805647e+38"},
+        {"0", "4.7", "4.7"},
+        {"-1.5", "4", "2.5"},
+        {"-4", "1.5", "-2.5"},
+        {"-1.5", "1.5", "0"},
+        {"inf", "1", ""},
+        {"nan", "1", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Results::DecimalSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+TEST(Results, JsonRowAndStrings) {
+    Divider::WorkingValues w;
+    w.Uh = 5;
+    const auto row = Results::MakeRow(w, Variable::Middle, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
+    std::string json;
+    Results::AppendJsonRow(json, row);
+    EXPECT_EQ(json.substr(0, 57), "{\"lower_ohm\": 1600, \"upper_ohm\": 4700, \"total_ohm\": 6300,");
+    EXPECT_EQ(json.back(), '}');
+    EXPECT_EQ(Results::JsonString(std::string("a\"b\\c\n\0", 7)), "\"a\\\"b\\\\c\\u000a\\u0000\"");
+    EXPECT_EQ(Results::JsonNumber("inf"), "null");
+    EXPECT_EQ(Results::JsonNumber("-nan"), "null");
+    EXPECT_EQ(Results::JsonNumber("-0.5"), "-0.5");
 }
 
 }  // namespace

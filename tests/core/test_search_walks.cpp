@@ -86,6 +86,10 @@ TEST(SearchWalks, ListedValues) {
         {Variable::Bottom, 3, 19, false, {5, 10}, {5, 10}},  // 20 passes 19: not evaluated
         {Variable::Middle, 1, 1000, false, {2, 5, 10, 20, 50}, {2, 5, 10, 20, 50}},
         {Variable::Middle, 50, 1, false, {50}, {50}},   // a minimum above the maximum: one pass
+        {Variable::Middle, 40, 1, false, {}, {}},       // ... not listed: none
+        {Variable::Middle, 11, 15, false, {}, {}},      // the next value passes the maximum: none
+        {Variable::Bottom, 11, 20, true, {20}, {7}},    // the lower one reaches it
+        {Variable::Middle, 10, 10, false, {10}, {10}},  // the minimum listed, on the maximum
         {Variable::Middle, 3, 20, true, {5, 10}, {7}},  // a fixed resistor stays fixed
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // vardin-cli against the window: the same inputs give the window's header and memo lines byte
-// for byte, the same end state and the same faults; and the memo's CSV is the CLI's CSV.
+// for byte, the same end state and the same faults, except for inputs the CLI refuses as usage
+// (kCliOnly); and the memo's CSV is the CLI's CSV.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -72,7 +73,31 @@ const Inputs kCases[] = {
     {"zero lower min, top: fault", "top", 2, "5", "1", "0", "0.1", "1", "1e3", "", "0", "10", ""},
     {"zero upper min, bottom: fault", "bottom", 1, "5", "1", "0", "0.1", "0", "1e3", "", "1", "10", ""},
     {"out of order", "tap", 2, "5", "6", "0", "0.01", "1", "1e3", "", "1", "1e3", ""},
+    {"top overflows: lines then fault", "top", 2, "1e38", "1e37", "0", "1e38", "10", "100", "", "1", "10",
+     "1"},
 };
+
+// Inputs the window searches (or faults on) that the CLI refuses before any search: exit 2.
+struct CliOnly {
+    const char* name;
+    const char* message;
+};
+const CliOnly kCliOnly[] = {
+    {"bottom, min a member above max", "--lower: the minimum '4700' is above the maximum '100'"},
+    {"min above max: none within", "--lower: the minimum '300' is above the maximum '10'"},
+    {"zero upper min: line then fault", "--upper: '0': a resistor value or bound must be above 0"},
+    {"zero lower min, top: fault", "--lower: '0': a resistor value or bound must be above 0"},
+    {"zero upper min, bottom: fault", "--upper: '0': a resistor value or bound must be above 0"},
+};
+
+const char* CliOnlyMessage(const Inputs& c) {
+    for (const CliOnly& only : kCliOnly) {
+        if (QByteArray(only.name) == c.name) return only.message;
+    }
+    return nullptr;
+}
+
+constexpr int kFaultCase = 15;  // lines listed, then a fault in both
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
@@ -159,6 +184,12 @@ private slots:
         Go(c);
         const Cli cli = RunCli(CliArgs(c));
         const int lines = static_cast<int>(WindowText().count('\n')) - 1;
+        if (const char* message = CliOnlyMessage(c)) {
+            QCOMPARE(cli.out, QByteArray());
+            QCOMPARE(cli.err, QByteArray("vardin-cli: ") + message + '\n');
+            QCOMPARE(cli.code, 2);
+            return;
+        }
         if (!recorder.confirms.isEmpty()) {
             // The order check: nothing listed, usage exit.
             QCOMPARE(recorder.confirms, QStringList{QStringLiteral("Confirm|Voltages out of range")});
@@ -231,10 +262,10 @@ private slots:
         QCOMPARE(actions(), std::make_pair(false, false));
 
         // A fault keeps the lines listed before it, and their CSV.
-        Go(kCases[11]);
+        Go(kCases[kFaultCase]);
         QCOMPARE(recorder.errors.size(), 1);
         QCOMPARE(actions(), std::make_pair(true, true));
-        const Cli faulted = RunCli(CliArgs(kCases[11], "csv"));
+        const Cli faulted = RunCli(CliArgs(kCases[kFaultCase], "csv"));
         QCOMPARE(faulted.code, 3);
         QCOMPARE(form->Memo1Csv->Csv().toUtf8(), faulted.out);
     }

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+#include "DividerCommand.h"
+
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Divider.h"
+#include "Exit.h"
+#include "Extended.h"
+#include "Formats.h"
+#include "Input.h"
+#include "Ranking.h"
+#include "Results.h"
+#include "Series.h"
+
+namespace Cli {
+namespace {
+
+// --upper / --lower: "MIN:MAX" bounds or one fixed value.
+struct Resistor {
+    std::string option;
+    std::string text;
+    bool fixed = false;
+    float min = 0, max = 0, value = 0;
+};
+
+void ReadBounds(Resistor& r) {
+    const auto colon = r.text.find(':');
+    if (colon == std::string::npos) {
+        r.fixed = true;
+        return;
+    }
+    const std::string min = r.text.substr(0, colon), max = r.text.substr(colon + 1);
+    r.min = ReadPositive(r.option, min);
+    r.max = ReadPositive(r.option, max);
+    if (r.min > r.max) {
+        throw UsageError{r.option + ": the minimum " + Shown(min) + " is above the maximum " + Shown(max)};
+    }
+}
+
+void ReadFixed(Resistor& r) {
+    if (r.fixed) r.value = ReadPositive(r.option, r.text);
+}
+
+// A search's checked inputs.
+struct Job {
+    Divider::WorkingValues w;
+    int solved = 1;  // in kSolved
+    Divider::Variable variable = Divider::Variable::Middle;
+    Divider::SearchOptions options;
+    std::vector<float> values;  // --values
+    Order order = Order::Search;
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    Format format = Format::Text;
+    std::string inputs;  // as JSON
+};
+
+constexpr const char* kSolved[] = {"top", "tap", "bottom"};
+
+void ReadChoices(const DividerArgs& a, Job& job) {
+    job.solved = ReadChoice("--solve", a.solve.value_or("tap"), {kSolved[0], kSolved[1], kSolved[2]});
+    job.variable = job.solved == 0   ? Divider::Variable::Top
+                   : job.solved == 1 ? Divider::Variable::Middle
+                                     : Divider::Variable::Bottom;
+    job.order = a.best ? Order::Error : Order::Search;
+    if (a.sort) job.order = static_cast<Order>(ReadChoice("--sort", *a.sort, {"search", "error", "total"}));
+    if (a.best) job.limit = ReadCount("--best", *a.best);
+    job.format =
+        static_cast<Format>(ReadChoice("--format", a.format.value_or("text"), {"text", "csv", "json"}));
+}
+
+std::string Number(float v) { return Results::JsonNumber(Results::Shortest(v)); }
+
+std::string BoundsJson(const Resistor& r) {
+    if (r.fixed) return "{\"fixed\": " + Number(r.value) + "}";
+    return "{\"min\": " + Number(r.min) + ", \"max\": " + Number(r.max) + "}";
+}
+
+std::string InputsJson(const Job& job, const Resistor& upper, const Resistor& lower, const char* series) {
+    const Divider::WorkingValues& w = job.w;
+    return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
+           ", \"solve\": " + Results::JsonString(kSolved[job.solved]) +
+           ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
+           ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
+           ", \"tolerance\": " + Number(w.Tol) + "}";
+}
+
+void ReadResistors(Job& job, Resistor& upper, Resistor& lower) {
+    Divider::WorkingValues& w = job.w;
+    ReadBounds(lower);
+    ReadBounds(upper);
+    w.RlMin = lower.min;
+    w.RlMax = lower.max;
+    w.RuMin = upper.min;
+    w.RuMax = upper.max;
+    ReadFixed(upper);
+    ReadFixed(lower);
+    if (upper.fixed) w.Ru = upper.value;
+    if (lower.fixed) w.Rl = lower.value;
+    job.options.ruFixed = upper.fixed;
+    job.options.rlFixed = lower.fixed;
+}
+
+// In the window's order: voltages, their order, bounds, fixed values, error; then the series,
+// the tolerance and the value list.
+void ReadInputs(const DividerArgs& a, Job& job) {
+    Divider::WorkingValues& w = job.w;
+    w.Uh = ReadReal("--top", a.top.value_or("5"));
+    w.Um = ReadReal("--tap", a.tap.value_or("1.275"));
+    w.Ul = ReadReal("--bottom", a.bottom.value_or("0"));
+    if (!Divider::VoltageOrderOk(w.Uh, w.Um, w.Ul)) throw UsageError{"Voltages out of range"};
+    Resistor upper{"--upper", a.upper.value_or("1:10e6")}, lower{"--lower", a.lower.value_or("1:10e6")};
+    ReadResistors(job, upper, lower);
+    const std::string error = a.error.value_or("10m");
+    w.MaxErr = ReadReal("--error", error);
+    if (!(w.MaxErr >= 0))
+        throw UsageError{"--error: " + Shown(error) + ": the accepted deviation must be 0 or more"};
+    const ESeries::Id id = ReadSeries(a.series.value_or("E24"));
+    const ESeries::Info& info = ESeries::InfoOf(id);
+    w.Reihe = ESeries::Reihe(id);
+    w.Tol = a.tolerance ? ReadTolerance(*a.tolerance) : info.tol;
+    if (a.values) {
+        job.values = ReadValues(*a.values);
+        job.options.walk = Divider::Walk::Listed;
+        job.options.values = &job.values;
+    } else if (ESeries::FromTable(id)) {
+        job.options.walk = Divider::Walk::Members;
+        job.options.values = &ESeries::Members(id);
+    }
+    job.inputs = InputsJson(job, upper, lower, info.name);
+}
+
+// Runs the search into format, or into ranking when another order is asked for; the fault
+// that ended it, if one did (out of memory drops the pairs ranked). A failed write ends it
+// with WriteError.
+std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows) {
+    try {
+        Divider::Search(job.w, job.variable, job.options,
+                        Divider::PairSink([&](const Divider::ListedPair& p) {
+                            if (job.order != Order::Search) {
+                                ranking.Add(p);
+                            } else if (rows < job.limit) {
+                                format.Pair(p, p.line);
+                                ++rows;
+                            }
+                        }));
+    } catch (const Extended::Fault& f) {
+        return f.message();
+    } catch (const std::bad_alloc&) {
+        ranking.Clear();
+        return std::string("out of memory");
+    } catch (const std::length_error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+void ReportNone(const Divider::SearchStats& stats, Divider::Variable variable) {
+    if (!stats.any) {
+        std::fprintf(stderr, "%s: no pair evaluated\n", kProgram);
+        return;
+    }
+    std::string line;
+    Divider::AppendResultLine(line, stats.closest);
+    std::fprintf(stderr, "%s: no pair within the error; the closest:\n%s\n%s\n", kProgram,
+                 Divider::HeaderCaption(variable), line.c_str());
+}
+
+}  // namespace
+
+int RunDivider(const DividerArgs& args, Writer& out) {
+    Job job;
+    ReadChoices(args, job);
+    ReadInputs(args, job);
+    Divider::SearchStats stats;
+    job.options.stats = &stats;
+    const auto format = MakeFormat(job.format, out, job.w, job.variable, job.inputs);
+    format->Begin();
+    Ranking ranking(job.order, job.limit);
+    std::size_t rows = 0;
+    const std::optional<std::string> fault = Walk(job, *format, ranking, rows);
+    ranking.ForEach([&](const Divider::PairValues& pair) {
+        format->Pair(pair, {});
+        ++rows;
+    });
+    Summary summary;
+    summary.evaluated = stats.evaluated;
+    if (fault) summary.fault = &*fault;
+    if (!fault && rows == 0 && stats.any) summary.closest = &stats.closest;
+    format->End(summary);
+    if (fault) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, fault->c_str());
+        return kFault;
+    }
+    if (rows > 0) return kListed;
+    ReportNone(stats, job.variable);
+    return kNone;
+}
+
+CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
+    auto* d = app.add_subcommand("divider",
+                                 "List the resistor pairs that give the solved voltage within the error.");
+    AddText(d, "--top", a.top, "top voltage (default 5)", "V");
+    AddText(d, "--tap", a.tap, "tap voltage (default 1.275)", "V");
+    AddText(d, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
+    AddText(d, "--solve", a.solve, "the voltage to produce; its given value is the target (default tap)",
+            "top|tap|bottom");
+    AddText(d, "--series", a.series, "E6, E12, E24, E48, E96 or E192 (default E24)", "S");
+    AddText(d, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
+    AddText(d, "--upper", a.upper,
+            "MIN:MAX bounds of the upper resistor, or one fixed value R, all above 0 (default 1:10e6; the "
+            "maximum itself, 10M by default, is not evaluated)",
+            "MIN:MAX|R");
+    AddText(
+        d, "--lower", a.lower,
+        "MIN:MAX bounds of the lower resistor, or one fixed value R (default 1:10e6; the maximum itself is "
+        "not evaluated, except when solving the bottom voltage)",
+        "MIN:MAX|R");
+    AddText(
+        d, "--tolerance", a.tolerance,
+        "resistor tolerance for the spread, \"1%\" or \"0.01\", from 0 to below 100% (default: the series')",
+        "T");
+    AddText(d, "--values", a.values, "walk only the values in FILE, one a line ('#' comments; - reads stdin)",
+            "FILE");
+    AddText(d, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
+            "search|error|total");
+    AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
+    AddText(d, "--format", a.format, "text (the window's columns, default), csv or json", "text|csv|json");
+    return d;
+}
+
+}  // namespace Cli

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// vardin-cli divider: the window's search with every series, a value list, sorting and formats.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "Options.h"
+#include "Writer.h"
+
+namespace Cli {
+
+struct DividerArgs {
+    Text top, tap, bottom, solve, series, error, upper, lower, tolerance, values, sort, best, format;
+};
+
+CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& args);
+
+// Checks every input before the search, then lists the pairs; returns the exit status.
+int RunDivider(const DividerArgs& args, Writer& out);
+
+}  // namespace Cli

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "Formats.h"
+
+#include <utility>
+
+#include "Results.h"
+
+namespace Cli {
+namespace {
+
+class TextFormat : public PairFormat {
+public:
+    TextFormat(Writer& out, Divider::Variable variable) : out_(out), variable_(variable) {}
+
+    void Begin() override {
+        out_.Buffer() += Divider::HeaderCaption(variable_);
+        out_.Buffer() += '\n';
+        out_.Flush();
+    }
+
+    void Pair(const Divider::PairValues& pair, std::string_view line) override {
+        if (line.empty()) {
+            Divider::AppendResultLine(line_, pair);
+            line = line_;
+        }
+        out_.Buffer().append(line);
+        out_.Buffer() += '\n';
+        out_.Wrote();
+    }
+
+    void End(const Summary&) override { out_.Flush(); }
+
+private:
+    Writer& out_;
+    Divider::Variable variable_;
+    std::string line_;
+};
+
+class CsvFormat : public PairFormat {
+public:
+    CsvFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable)
+        : out_(out), w_(w), variable_(variable) {}
+
+    void Begin() override {
+        Results::AppendCsvHeader(out_.Buffer());
+        out_.Flush();
+    }
+
+    void Pair(const Divider::PairValues& pair, std::string_view) override {
+        Results::AppendCsvRow(out_.Buffer(), Results::MakeRow(w_, variable_, pair));
+        out_.Wrote();
+    }
+
+    void End(const Summary&) override { out_.Flush(); }
+
+private:
+    Writer& out_;
+    const Divider::WorkingValues& w_;
+    Divider::Variable variable_;
+};
+
+// {"inputs": {...}, "pairs": [{...}, ...], "evaluated": N, "closest": {...}, "fault": "..."}
+class JsonFormat : public PairFormat {
+public:
+    JsonFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable, std::string inputs)
+        : out_(out), w_(w), variable_(variable), inputs_(std::move(inputs)) {}
+
+    void Begin() override {
+        out_.Buffer() += "{\"inputs\": " + inputs_ + ",\n\"pairs\": [";
+        out_.Flush();
+    }
+
+    void Pair(const Divider::PairValues& pair, std::string_view) override {
+        out_.Buffer() += rows_++ == 0 ? "\n" : ",\n";
+        Results::AppendJsonRow(out_.Buffer(), Results::MakeRow(w_, variable_, pair));
+        out_.Wrote();
+    }
+
+    void End(const Summary& summary) override {
+        std::string& b = out_.Buffer();
+        b += rows_ == 0 ? "],\n" : "\n],\n";
+        b += "\"evaluated\": " + std::to_string(summary.evaluated);
+        if (summary.closest) {
+            b += ",\n\"closest\": ";
+            Results::AppendJsonRow(b, Results::MakeRow(w_, variable_, *summary.closest));
+        }
+        if (summary.fault) b += ",\n\"fault\": " + Results::JsonString(*summary.fault);
+        b += "}\n";
+        out_.Flush();
+    }
+
+private:
+    Writer& out_;
+    const Divider::WorkingValues& w_;
+    Divider::Variable variable_;
+    std::string inputs_;
+    std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PairFormat> MakeFormat(Format format, Writer& out, const Divider::WorkingValues& w,
+                                       Divider::Variable variable, std::string inputsJson) {
+    switch (format) {
+        case Format::Csv: return std::make_unique<CsvFormat>(out, w, variable);
+        case Format::Json: return std::make_unique<JsonFormat>(out, w, variable, std::move(inputsJson));
+        case Format::Text: break;
+    }
+    return std::make_unique<TextFormat>(out, variable);
+}
+
+}  // namespace Cli

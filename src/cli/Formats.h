@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The divider's output formats behind one interface: the window's text, CSV and JSON.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Divider.h"
+#include "Writer.h"
+
+namespace Cli {
+
+enum class Format { Text, Csv, Json };
+
+// How a search ended.
+struct Summary {
+    std::size_t evaluated = 0;
+    const Divider::PairValues* closest = nullptr;  // none listed: the closest pair evaluated
+    const std::string* fault = nullptr;            // what ended the search early
+};
+
+class PairFormat {
+public:
+    virtual ~PairFormat() = default;
+    virtual void Begin() = 0;
+    // line: the pair's result line, or empty to make it.
+    virtual void Pair(const Divider::PairValues& pair, std::string_view line) = 0;
+    // Closes the document and writes everything out.
+    virtual void End(const Summary& summary) = 0;
+};
+
+// inputsJson: the search's inputs as a JSON object, for the JSON format.
+std::unique_ptr<PairFormat> MakeFormat(Format format, Writer& out, const Divider::WorkingValues& w,
+                                       Divider::Variable variable, std::string inputsJson);
+
+}  // namespace Cli

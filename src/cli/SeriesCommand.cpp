@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "SeriesCommand.h"
+
+#include <string>
+#include <utility>
+
+#include "Exit.h"
+#include "Extended.h"
+#include "Input.h"
+#include "Results.h"
+#include "Series.h"
+
+namespace Cli {
+namespace {
+
+// A value to round or step: checked as a float, used as typed (a midpoint decides to the last digit).
+Extended::Real ReadValue(const std::string& option, const std::string& text) {
+    ReadPositive(option, text, "a series value");
+    return ReadNumber(option, text);
+}
+
+// At most one of --round, --next, --previous, and none of them with --from or --to.
+void CheckExclusions(const SeriesArgs& a) {
+    const std::pair<const char*, const Text*> given[] = {{"--round", &a.round},
+                                                         {"--next", &a.next},
+                                                         {"--previous", &a.previous},
+                                                         {"--from", &a.from},
+                                                         {"--to", &a.to}};
+    const char* one = nullptr;
+    for (const auto& [name, text] : given) {
+        if (!*text) continue;
+        if (one) throw UsageError{std::string(one) + " does not go with " + name};
+        if (std::string(name) != "--from" && std::string(name) != "--to") one = name;
+    }
+}
+
+// The members from --from to --to, both included.
+void WriteRange(ESeries::Id id, const SeriesArgs& a, Writer& out) {
+    const std::string fromText = a.from.value_or("1"), toText = a.to.value_or("10");
+    const float from = ReadPositive("--from", fromText, "the range's start");
+    const float to = ReadReal("--to", toText);
+    if (to < from) throw UsageError{"--to: " + Shown(toText) + " is below the start " + Shown(fromText)};
+    float v = ESeries::Round(id, from);
+    if (v < from) v = ESeries::Next(id, v);
+    while (v <= to) {
+        out.Buffer() += Results::Shortest(v);
+        out.Buffer() += '\n';
+        out.Wrote();
+        try {
+            v = ESeries::Next(id, v);
+        } catch (const Extended::Fault&) {
+            break;  // the member above lies beyond the float range
+        }
+    }
+}
+
+}  // namespace
+
+int RunSeries(const SeriesArgs& a, Writer& out) {
+    if (!a.name) throw UsageError{"series: which series? E6, E12, E24, E48, E96 or E192"};
+    const ESeries::Id id = ReadSeries(*a.name);
+    CheckExclusions(a);
+    if (a.round) {
+        out.Append(Results::Shortest(ESeries::Round(id, ReadValue("--round", *a.round))) + "\n");
+    } else if (a.next) {
+        out.Append(Results::Shortest(ESeries::Next(id, ReadValue("--next", *a.next))) + "\n");
+    } else if (a.previous) {
+        out.Append(Results::Shortest(ESeries::Previous(id, ReadValue("--previous", *a.previous))) + "\n");
+    } else {
+        WriteRange(id, a, out);
+    }
+    out.Flush();
+    return kListed;
+}
+
+CLI::App* AddSeriesCommand(CLI::App& app, SeriesArgs& a) {
+    auto* s =
+        app.add_subcommand("series", "The members of a series in a range, or one value rounded or stepped.");
+    AddText(s, "S", a.name, "E6, E12, E24, E48, E96 or E192", "");
+    AddText(s, "--from", a.from, "range start, above 0 (default 1)", "R");
+    AddText(s, "--to", a.to, "range end, included (default 10)", "R");
+    AddText(s, "--round", a.round,
+            "the member nearest to R (above 0); one of --round, --next, --previous, without --from and --to",
+            "R");
+    AddText(s, "--next", a.next, "the member above R", "R");
+    AddText(s, "--previous", a.previous, "the member below R", "R");
+    return s;
+}
+
+}  // namespace Cli

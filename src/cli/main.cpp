@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// vardin-cli: the divider search and the resistor series on the command line. Parses,
+// runs the command and maps every outcome to the exit status (Exit.h).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Convert.h"
+#include "DividerCommand.h"
+#include "Exit.h"
+#include "Extended.h"
+#include "Input.h"
+#include "SeriesCommand.h"
+#include "Writer.h"
+
+namespace {
+
+using namespace Cli;
+
+constexpr const char* kFooter =
+    "Numbers: 4.7k, 10M, 1.5e3 (no prefix with an exponent), RKM codes 4k7, 4R7, R47, 1m5.\n"
+    "Prefixes: p n u \u00b5 m (milli) k K M (mega) G. The locale is ignored: '.' always.\n"
+    "Exit status: 0 done (divider: pairs listed), 1 divider listed none (the closest on stderr),\n"
+    "2 bad usage or input (the option named, nothing on stdout), 3 the search faulted (arithmetic,\n"
+    "out of memory; the pairs so far on stdout), 4 the output could not be written.";
+
+// The parser's error in the program's words.
+std::string ParseMessage(const CLI::ParseError& e, const CLI::App& command) {
+    std::string what = e.what();
+    const auto colon = what.find(": ");
+    const std::string name = colon == std::string::npos ? std::string() : what.substr(0, colon);
+    const CLI::Option* option = name.empty() ? nullptr : command.get_option_no_throw(name);
+    if (option && what.find("missing") != std::string::npos) {
+        return name + ": a value is required (" + option->get_type_name() + ")";
+    }
+    if (option && what.find("received") != std::string::npos) return name + ": given more than once";
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;  // the check's own words
+    for (char& c : what) {
+        if (c == '\n') c = ' ';
+    }
+    return what;
+}
+
+// Arguments the parser left over.
+std::string ExtraMessage(const std::vector<std::string>& extras, const std::string& command) {
+    const std::string& first = extras.front();
+    const std::string where = command.empty() ? "" : " for " + command;
+    if (first.size() > 1 && first[0] == '-') return "unknown option " + Shown(first) + where;
+    return "unexpected argument " + Shown(first) + where;
+}
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return kUsage;
+}
+
+// text and a line end, written out.
+void WriteLine(Writer& out, std::string text) {
+    if (text.empty() || text.back() != '\n') text += '\n';
+    out.Append(text);
+    out.Flush();
+}
+
+struct Commands {
+    CLI::App app{"Dimensions a two-resistor voltage divider from standard resistor values.", kProgram};
+    DividerArgs divider;
+    SeriesArgs series;
+    CLI::App* dividerCommand = nullptr;
+    CLI::App* seriesCommand = nullptr;
+
+    Commands() {
+        app.set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
+        app.require_subcommand(0, 1);
+        app.allow_extras();
+        app.footer(kFooter);
+        dividerCommand = AddDividerCommand(app, divider);
+        seriesCommand = AddSeriesCommand(app, series);
+        for (CLI::App* command : {dividerCommand, seriesCommand}) command->allow_extras();
+    }
+
+    CLI::App* Selected() const {
+        if (dividerCommand->parsed()) return dividerCommand;
+        if (seriesCommand->parsed()) return seriesCommand;
+        return nullptr;
+    }
+};
+
+// Help and version go through out, so a failed write is seen; -1: parsed, go on.
+int Parse(Commands& c, int argc, char** argv, Writer& out) {
+    try {
+        c.app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        WriteLine(out, c.app.help());
+        return kListed;
+    } catch (const CLI::CallForAllHelp&) {
+        WriteLine(out, c.app.help("", CLI::AppFormatMode::All));
+        return kListed;
+    } catch (const CLI::CallForVersion& e) {
+        WriteLine(out, e.what());
+        return kListed;
+    } catch (const CLI::ParseError& e) {
+        const CLI::App* command = c.Selected();
+        return Usage(ParseMessage(e, command ? *command : c.app));
+    }
+    if (!c.app.remaining().empty()) return Usage(ExtraMessage(c.app.remaining(), ""));
+    CLI::App* command = c.Selected();
+    if (!command) return Usage("a command is required: divider or series (see --help)");
+    if (!command->remaining().empty()) return Usage(ExtraMessage(command->remaining(), command->get_name()));
+    return -1;
+}
+
+int Run(int argc, char** argv, Writer& out) {
+    Convert::SetDecimalSeparator('.');  // the locale plays no part
+    Commands c;
+    const int parsed = Parse(c, argc, argv, out);
+    if (parsed >= 0) return parsed;
+    if (c.dividerCommand->parsed()) return RunDivider(c.divider, out);
+    return RunSeries(c.series, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Writer::HoldStandardDescriptors();
+    Writer out;
+    try {
+        return Run(argc, argv, out);
+    } catch (const UsageError& e) {
+        return Usage(e.message);
+    } catch (const WriteError& e) {
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, e.reason.c_str());
+        return kUnwritten;
+    } catch (const Extended::Fault& f) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, f.message().c_str());
+        return kFault;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", kProgram);
+        return kFault;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return kFault;
+    }
+}
