@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Convert.h"
 
-#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -36,19 +36,17 @@ bool ParseC(const std::string& text, Extended::Real& value) {
     value = v;
     return true;
 #else
-    long double v = 0.0L;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ptr != last) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars reports underflow as out of range too; underflow is no error.
-        const auto e = text.find('e');
-        if (e == std::string::npos || text[e + 1] != '-') return false;
-        v = text[0] == '-' ? -0.0L : 0.0L;
-    } else if (ec != std::errc()) {
-        return false;
+    // strtold reads the C library's locale, whose decimal point stands for '.' here.
+    // (from_chars for long double parses like a double on some C libraries.)
+    std::string local = text;
+    const char point = *std::localeconv()->decimal_point;
+    for (char& c : local) {
+        if (c == '.') c = point;
     }
+    char* end = nullptr;
+    const long double v = std::strtold(local.c_str(), &end);
+    if (end != local.c_str() + local.size()) return false;
+    if (std::isinf(v)) return false;  // beyond the extended range
     value = v;
     return true;
 #endif

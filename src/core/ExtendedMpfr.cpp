@@ -161,8 +161,13 @@ bool SplitLongDouble(long double value, bool& negative, std::uint64_t& sig, long
     } else if constexpr (Limits::digits == 113 && sizeof(long double) == 16) {
         std::uint64_t w[2];
         std::memcpy(w, &value, 16);
-        const std::uint64_t hi = w[1];  // little-endian: sign, exponent and top fraction bits
-        const std::uint64_t lo = w[0];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        constexpr int kHigh = 0;
+#else
+        constexpr int kHigh = 1;
+#endif
+        const std::uint64_t hi = w[kHigh];  // sign, exponent and top fraction bits
+        const std::uint64_t lo = w[1 - kHigh];
         const int field = static_cast<int>((hi >> 48) & 0x7fff);
         if (field == 0 || field == 0x7fff) return false;
         negative = (hi >> 63) != 0;
