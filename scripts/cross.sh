@@ -37,7 +37,12 @@ build="build-$target"
 case "$target" in
   i386*) run=() ;;
   windows)
+    # A prefix of its own; its server kept up for the whole stage and started apart, so
+    # that no pipe of a run stays open in it.
     export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    trap 'wineserver -k 2>/dev/null || true' EXIT
     run=(wine) ;;
   *) run=("qemu-${triple%%-*}" -L "/usr/$triple") ;;
 esac

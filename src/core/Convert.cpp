@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Convert.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
