@@ -61,16 +61,11 @@ R MantissaIn(R value, int e) { return e >= 0 ? OverPow10(value, e) : TimesPow10(
 
 // Zero, negative, NaN and infinite values fault in the logarithm.
 Decade Split(R value) {
-#if VARDIN_EXTENDED_MPFR
     // The logarithm's faults; the decade is the one the x87's logarithm gives.
     if (value == 0) Extended::RaiseDivisionByZero();
     if (value < 0 || Extended::IsNan(value)) Extended::RaiseInvalidOperation();
     if (!Extended::IsFinite(value)) Extended::RaiseOverflow();
     int e = Extended::FloorLog10(value);
-#else
-    const R lg = Extended::Log10(X(value)).v;
-    int e = Extended::ToInt(Extended::Floor(lg));
-#endif
     R m = MantissaIn(value, e);
     // The logarithm may land on the wrong side of a decade boundary; the
     // comparison of the mantissa with 1 and 10 is exact for exact powers.
