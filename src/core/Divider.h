@@ -107,8 +107,4 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 // stores into floats can still overflow.
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options);
 
-// Search with every operation checked whatever the inputs: what Search runs when a fault
-// is possible. For comparing the two.
-std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
-
 }  // namespace Divider

@@ -22,6 +22,7 @@
 
 #include "Convert.h"
 #include "Divider.h"
+#include "DividerChecked.h"
 #include "Extended.h"
 #include "Sanitized.h"
 #if VARDIN_X87_REFERENCE
