@@ -606,7 +606,6 @@ void TForm1::PageControl1Change() {
     QWidget* page = PageControl1->currentWidget();
     if (page == Tune) {
         Image1Hint = QString::fromLatin1(kImageHint);
-        Image1ShowHint = true;
         Image1->setToolTip(Image1Hint);
         Image1->setToolTipDuration(FormBuilder::kHintShownMs);
         W.Ru = ReadReal(truedit);
@@ -626,7 +625,6 @@ void TForm1::PageControl1Change() {
     } else if (page == AutoFit) {
         W.ParSel = Divider::Selection::None;
         DrawSchematic(W.ParSel);
-        Image1ShowHint = false;
         Image1->setToolTip(QString());
     }
 }
