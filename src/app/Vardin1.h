@@ -120,7 +120,6 @@ public:
 
     // The schematic's hint, shown only while the Tune page is in front.
     QString Image1Hint;
-    bool Image1ShowHint = false;
 
     static const char* const kHomePage;
     static const char* const kMailAddress;

@@ -14,18 +14,6 @@
 
 namespace Divider {
 
-// The series selector's items: index = WorkingValues::Reihe, with the tolerance for the spread.
-struct SeriesItem {
-    const char* text;
-    std::uint8_t reihe;
-    float tol;
-};
-inline constexpr std::array<SeriesItem, 3> kSeriesItems{{
-    {"E6", Series::E6, 0.1f},
-    {"E12", Series::E12, 0.05f},
-    {"E24", Series::E24, 0.01f},
-}};
-
 enum class Variable { Top, Middle, Bottom };
 
 // Column header above the result lines for the variable voltage.
@@ -107,9 +95,5 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 // denominator is positive and no intermediate leaves the extended range; only the
 // stores into floats can still overflow.
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options);
-
-// Search with every operation checked whatever the inputs: what Search runs when a fault
-// is possible. For comparing the two.
-std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 }  // namespace Divider

@@ -10,6 +10,7 @@
 #include "Extended.h"
 #include "Faults.h"
 #include "SearchInputs.h"
+#include "Series.h"
 
 using Divider::Variable;
 
@@ -236,9 +237,14 @@ TEST(DividerSearch, HeadersAndOrderCheck) {
 }
 
 TEST(DividerTables, SeriesItemsAndCreationValues) {
-    EXPECT_EQ(Divider::kSeriesItems[0].tol, 0.1f);
-    EXPECT_EQ(Divider::kSeriesItems[1].tol, 0.05f);
-    EXPECT_EQ(Divider::kSeriesItems[2].tol, 0.01f);
+    // The window's series items are kAll's first entries, by Reihe.
+    EXPECT_EQ(ESeries::kResistorSeries, 3U);
+    for (std::uint8_t reihe = 0; reihe < ESeries::kResistorSeries; ++reihe) {
+        EXPECT_EQ(ESeries::Reihe(ESeries::kAll[reihe].id), reihe);
+    }
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E6).tol, 0.1f);
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E12).tol, 0.05f);
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E24).tol, 0.01f);
     const Divider::WorkingValues w;
     EXPECT_EQ(w.Reihe, 2);
     EXPECT_EQ(w.Tol, 0.01f);

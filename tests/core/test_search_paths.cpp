@@ -22,6 +22,7 @@
 
 #include "Convert.h"
 #include "Divider.h"
+#include "DividerChecked.h"
 #include "Extended.h"
 #include "Sanitized.h"
 #if VARDIN_X87_REFERENCE
@@ -162,7 +163,8 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
 TEST(SearchPaths, EveryLineEqualsTheReferenceText) {
     Convert::SetDecimalSeparator('.');
     std::vector<float> walk;
-    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(Divider::Series::E24, r)) walk.push_back(r);
+    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(ESeries::Reihe(ESeries::Id::E24), r))
+        walk.push_back(r);
     walk.push_back(10e6f);  // the lower walk of the bottom branch includes its maximum
     for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
         Divider::WorkingValues w;
