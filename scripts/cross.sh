@@ -41,8 +41,9 @@ case "$target" in
     # that no pipe of a run stays open in it.
     export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # or one is up already
     trap 'wineserver -k 2>/dev/null || true' EXIT
+    wineboot -i </dev/null >/dev/null 2>&1
     run=(wine) ;;
   *) run=("qemu-${triple%%-*}" -L "/usr/$triple") ;;
 esac
