@@ -5,6 +5,7 @@
 # tools/digest.expected, the one of every build:
 #   aarch64    g++-aarch64-linux-gnu, MPFR backend, under qemu-user
 #   s390x      g++-s390x-linux-gnu (big-endian, binary128 long double), MPFR, under qemu-user
+#   ppc64el    g++-powerpc64le-linux-gnu (IBM double-double long double), MPFR, under qemu-user
 #   i386       g++-i686-linux-gnu, x87 backend, linked static and run natively (qemu's x87
 #              differs from the hardware's in the last bit of log10l)
 #   i386-mpfr  the same with the MPFR backend
@@ -16,7 +17,7 @@
 # scripts/cross.sh aarch64 --bench: builds and runs bench_core_mystrings under qemu instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target="${1:?usage: scripts/cross.sh aarch64|s390x|i386|i386-mpfr|windows [--bench]}"
+target="${1:?usage: scripts/cross.sh aarch64|s390x|ppc64el|i386|i386-mpfr|windows [--bench]}"
 jobs="${VARDIN_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
 
@@ -25,6 +26,7 @@ link=()
 case "$target" in
   aarch64) triple=aarch64-linux-gnu arch=arm64 ;;
   s390x) triple=s390x-linux-gnu arch=s390x ;;
+  ppc64el) triple=powerpc64le-linux-gnu arch=ppc64el ;;
   i386 | i386-mpfr) triple=i686-linux-gnu arch=i386 link=(-DCMAKE_EXE_LINKER_FLAGS=-static) ;;
   windows) triple=x86_64-w64-mingw32 arch=windows link=(-DCMAKE_EXE_LINKER_FLAGS=-static) ;;
   *) echo "scripts/cross.sh: unknown target '$target'" >&2; exit 2 ;;
@@ -45,6 +47,7 @@ case "$target" in
     trap 'wineserver -k 2>/dev/null || true' EXIT
     wineboot -i </dev/null >/dev/null 2>&1
     run=(wine) ;;
+  ppc64el) run=(qemu-ppc64le -L "/usr/$triple") ;;
   *) run=("qemu-${triple%%-*}" -L "/usr/$triple") ;;
 esac
 

@@ -15,7 +15,8 @@ packages=(
   weston xwayland qt6-wayland wmctrl
   libcli11-dev
   libmpfr-dev libgmp-dev googletest qemu-user
-  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix wine wine64
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-powerpc64le-linux-gnu g++-i686-linux-gnu
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
@@ -43,6 +44,7 @@ sysroots="$(cd "$(dirname "$0")/.." && pwd)/build-sysroot"
 declare -A target_packages=(
   [arm64]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev libbenchmark1debian libbenchmark-dev"
   [s390x]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
+  [ppc64el]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
   [i386]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
   [windows]=""
 )

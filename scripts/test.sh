@@ -6,8 +6,14 @@
 #   release   the Release build with -Werror and every test (preset `release`, build/)
 #   mpfr      the MPFR extended backend with the portable 128-bit products: the core and command
 #             line tests and the digest (preset `mpfr`, build-mpfr/)
+#   clang     the core and command line tests and the digest built by clang 14 with -Werror
+#             (preset `clang`, build-clang/); clang-mpfr: the same on the MPFR backend
 #   aarch64   the core tests and the digest cross-built for AArch64, run under qemu-user
-#             (scripts/aarch64.sh, build-aarch64/)
+#   s390x     the same for big-endian s390x (binary128 long double, MPFR backend)
+#   i386      the same for 32-bit x86, linked static and run natively; i386-mpfr: the MPFR backend
+#   windows   the same for Windows (MinGW-w64, linked static) under Wine, and vardin-cli.exe
+#             compared with the Linux vardin-cli byte for byte (the cross stages:
+#             scripts/cross.sh TARGET, build-TARGET/)
 #   asan      the same tests built with ASan and UBSan, no recovery (preset `asan`, build-asan/)
 #   monkey    random gestures on the asan build's window (tests/monkey/run.sh, VARDIN_MONKEY_SECONDS)
 #   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
@@ -58,6 +64,8 @@ preset_tests() {
   local status=0
   ctest --preset "$1" -j"$VARDIN_JOBS" --output-junit "$junit" || status=$?
   [ -s "$junit" ] || return 1
+  # The digest test's hash, shown as the cross stages show theirs.
+  grep -o -m 1 -- "-- digest [0-9a-f]\{16\}" "$junit" | sed "s/^-- /$1 /"
   python3 - "$junit" >"$VARDIN_STAGE_COUNTS" <<'PY' || return 1
 import sys
 import xml.etree.ElementTree as ET
@@ -74,7 +82,11 @@ stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 stage tidy bash scripts/tidy.sh
 stage release preset_tests release
 stage mpfr preset_tests mpfr
-stage aarch64 bash scripts/aarch64.sh
+stage clang preset_tests clang
+stage clang-mpfr preset_tests clang-mpfr
+for target in aarch64 s390x i386 i386-mpfr windows; do
+  stage "$target" bash scripts/cross.sh "$target"
+done
 stage asan preset_tests asan
 stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}"
 stage fuzz bash fuzz/run.sh
