@@ -10,6 +10,7 @@
 #             (preset `clang`, build-clang/); clang-mpfr: the same on the MPFR backend
 #   aarch64   the core tests and the digest cross-built for AArch64, run under qemu-user
 #   s390x     the same for big-endian s390x (binary128 long double, MPFR backend)
+#   ppc64el   the same for little-endian POWER (IBM double-double long double, MPFR backend)
 #   i386      the same for 32-bit x86, linked static and run natively; i386-mpfr: the MPFR backend
 #   windows   the same for Windows (MinGW-w64, linked static) under Wine, and vardin-cli.exe
 #             compared with the Linux vardin-cli byte for byte (the cross stages:
@@ -84,7 +85,7 @@ stage release preset_tests release
 stage mpfr preset_tests mpfr
 stage clang preset_tests clang
 stage clang-mpfr preset_tests clang-mpfr
-for target in aarch64 s390x i386 i386-mpfr windows; do
+for target in aarch64 s390x ppc64el i386 i386-mpfr windows; do
   stage "$target" bash scripts/cross.sh "$target"
 done
 stage asan preset_tests asan
