@@ -72,8 +72,23 @@ programs=(vardin_core_tests vardin_digest)
 cmake --build "$build" -j"$jobs" --target "${programs[@]}"
 exe=""
 [ "$target" = windows ] && exe=.exe
-"${run[@]}" "$build/tests/vardin_core_tests$exe" --gtest_brief=1
-digest="$("${run[@]}" "$build/tools/vardin_digest$exe" | tr -d '\r')"
+# The digest and the tests in one GoogleTest shard a job, side by side; then each shard's report.
+"${run[@]}" "$build/tools/vardin_digest$exe" >"$build/tools/digest.txt" &
+digest_pid=$!
+pids=()
+for ((shard = 0; shard < jobs; shard++)); do
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard "${run[@]}" "$build/tests/vardin_core_tests$exe" --gtest_brief=1 \
+    >"$build/tests/shard-$shard.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for shard in "${!pids[@]}"; do
+  wait "${pids[$shard]}" || failed=1
+  cat "$build/tests/shard-$shard.log"
+done
+wait "$digest_pid" || failed=1
+[ "$failed" -eq 0 ] || exit 1
+digest="$(tr -d '\r' <"$build/tools/digest.txt")"
 expected="$(tr -d '[:space:]' <tools/digest.expected)"
 if [ "$digest" != "$expected" ]; then
   echo "$target digest $digest, expected $expected (tools/digest.expected)"
