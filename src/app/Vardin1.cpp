@@ -48,7 +48,7 @@ constexpr int kDesignedHeight = 456;
 // and is not subtracted.
 constexpr int kMaxFrameWidth = 12;
 constexpr int kMaxFrameHeight = 48;
-const char* const kImageHint = "Select which resistor to parallel";
+constexpr const char* kImageHint = "Select which resistor to parallel";
 // A resistor's bounds as created and as its default button sets them.
 const char* const kDefaultMin = "1";
 const char* const kDefaultMax = "10e6";
