@@ -169,6 +169,7 @@ private:
     void CreateAutoFitPage();
     void CreateTunePage();
     void CreateAboutPage();
+    void NameControls();  // the accessible names
     void ConnectEvents();
 
     // Every handler Qt enters runs through Run, the error guard: a fault ends the handler,
