@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The plot of a search's pairs in the real windows, offscreen: opening it from the memo, one
 // repaint of the shown plot, one full drawing at its size, and the hit test under the pointer;
-// for the 10 V search (28224 pairs, single marks) and for a search listing over a million pairs
-// (the density raster), with that search's own click on "go" beside it.
+// for the 10 V search (28224 pairs, single marks) and for searches listing about one and three
+// million pairs (the density raster), with each search's own click on "go" beside it.
 //   VARDIN_PLOT_PICTURES=<dir>  also saves each plot as shown, for looking at.
 #include <benchmark/benchmark.h>
 
@@ -23,11 +23,17 @@
 
 namespace {
 
-// The 10 V search over the default bounds (28224 pairs), or over 1e-8 to 1e34 ohm (1008 E24
-// values each way: 1016064 pairs).
-enum Size { k28k = 0, k1M = 1 };
+// The 10 V search over the default bounds (28224 pairs), over 1e-8 to 1e34 ohm (1008 E24 values
+// each way: 1016064 pairs) or over 1e-37 to 1e38 ohm (3240000 pairs).
+enum Size { k28k = 0, k1M = 1, k3M = 2 };
 
-std::unique_ptr<TForm1> g_forms[2];
+struct Bounds {
+    const char* min;
+    const char* max;
+};
+constexpr Bounds kBounds[] = {{"1", "10e6"}, {"1e-8", "1e34"}, {"1e-37", "1e38"}};
+
+std::unique_ptr<TForm1> g_forms[3];
 
 TForm1& Form(int size) {
     std::unique_ptr<TForm1>& form = g_forms[size];
@@ -37,10 +43,8 @@ TForm1& Form(int size) {
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) std::abort();
         form->ErrorGroup->Item(0)->click();
-        if (size == k1M) {
-            for (QLineEdit* min : {form->rumin, form->rlmin}) min->setText(QStringLiteral("1e-8"));
-            for (QLineEdit* max : {form->rumax, form->rlmax}) max->setText(QStringLiteral("1e34"));
-        }
+        for (QLineEdit* min : {form->rumin, form->rlmin}) min->setText(QLatin1String(kBounds[size].min));
+        for (QLineEdit* max : {form->rumax, form->rlmax}) max->setText(QLatin1String(kBounds[size].max));
         QTest::mouseClick(form->gobtn, Qt::LeftButton);
     }
     return *form;
@@ -129,30 +133,30 @@ void BM_HoverHit(benchmark::State& state) {
 
 BENCHMARK(BM_GoClick)->Arg(k28k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GoClick)
-    ->Arg(k1M)
+    ->DenseRange(k1M, k3M)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlotOpen)->Arg(k28k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlotOpen)
-    ->Arg(k1M)
+    ->DenseRange(k1M, k3M)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlotRepaint)
-    ->DenseRange(k28k, k1M)
+    ->DenseRange(k28k, k3M)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlotDraw)
-    ->DenseRange(k28k, k1M)
+    ->DenseRange(k28k, k3M)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_HoverHit)
-    ->DenseRange(k28k, k1M)
+    ->DenseRange(k28k, k3M)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -430,13 +430,20 @@ std::optional<std::size_t> Index::Hit(QPointF pos) const {
     }
     if (best) return best;
     nearest = kReach * kReach;
-    const int c0 = std::max(0, static_cast<int>((pos.x() - kReach - area_.left()) / kCell));
-    const int c1 = std::min(columns_ - 1, static_cast<int>((pos.x() + kReach - area_.left()) / kCell));
-    const int r0 = std::max(0, static_cast<int>((pos.y() - kReach - area_.top()) / kCell));
-    const int r1 = std::min(rows_ - 1, static_cast<int>((pos.y() + kReach - area_.top()) / kCell));
+    // The cells within reach, as a range of columns or rows; empty when pos is that far outside.
+    const auto span = [](double from, double to, double origin, int count) {
+        const auto cell = [&](double v) {
+            return std::clamp(std::floor((v - origin) / kCell), -1.0, double(count));
+        };
+        return std::pair<int, int>(std::max(0, static_cast<int>(cell(from))),
+                                   std::min(count - 1, static_cast<int>(cell(to))));
+    };
+    const auto [c0, c1] = span(pos.x() - kReach, pos.x() + kReach, area_.left(), columns_);
+    const auto [r0, r1] = span(pos.y() - kReach, pos.y() + kReach, area_.top(), rows_);
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            const auto cell = static_cast<std::size_t>(r * columns_ + c);
+            const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                                     static_cast<std::size_t>(c);
             for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
                 const std::size_t i = order_[k];
                 const double dx = x_[i] - pos.x();
