@@ -124,6 +124,10 @@ private slots:
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Umiddle 1.275 V, E12, error 100 mV, %1 pairs listed").arg(pairs));
         QCOMPARE(window->View()->Data()->Size(), std::size_t(pairs));
+        // Every part that takes the focus has a name for screen readers.
+        for (QWidget* part : window->findChildren<QWidget*>())
+            if (part->focusPolicy() != Qt::NoFocus)
+                QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(part->objectName()));
 
         form->ErrorGroup->Item(3)->click();
         Click(form->gobtn);
@@ -290,6 +294,11 @@ private slots:
     // Beyond the threshold the marks off the front are one raster image, the front stays shapes,
     // and the index finds the nearest mark as a search over all of them would.
     void largeResultsRasterAndIndex() {
+        const PairPlot::Data none(form->W, Divider::Variable::Top, {});
+        QVERIFY(!PairPlot::Picture(none, kGoldenSize, form->palette()).isNull());
+        QVERIFY(!PairPlot::Index(none, PairPlot::Layout(none, kGoldenSize)).Hit(QPointF(100, 100)));
+        QVERIFY(none.Title().startsWith(QStringLiteral("Utop ")));
+
         const PairPlot::Data data(form->W, Divider::Variable::Middle,
                                   ManyPairs(PairPlot::kRasterThreshold + 1));
         QVERIFY(data.Raster());
