@@ -129,6 +129,13 @@ void BM_HoverHit(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+// A pick of the last pair: its memo line found, selected and scrolled to.
+void BM_PickLastLine(benchmark::State& state) {
+    PlotView* view = ShownPlot(static_cast<int>(state.range(0)));
+    const std::size_t last = view->Data()->Size() - 1;
+    for (auto _ : state) view->picked(last);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GoClick)->Arg(k28k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -151,6 +158,11 @@ BENCHMARK(BM_PlotRepaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlotDraw)
+    ->DenseRange(k28k, k3M)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PickLastLine)
     ->DenseRange(k28k, k3M)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

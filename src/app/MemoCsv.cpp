@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ MemoCsv::MemoCsv(TMemo* memo) : QObject(memo), memo_(memo) {
 void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable) {
     valid_ = false;
     ++search_;
+    blockStarts_.clear();
     inputs_ = w;
     variable_ = variable;
     pairs_.clear();
@@ -143,30 +146,37 @@ void MemoCsv::ShowPlot() {
     plot_->Show(std::move(data));
 }
 
-// The lines come in blocks of several joined by line separators.
+// The lines come in blocks of several joined by line separators; the first pick after a search
+// notes where each block starts.
 void MemoCsv::SelectLine(std::size_t line) {
-    std::size_t first = 0;  // the number of the block's first line
-    for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const auto lines = static_cast<std::size_t>(text.count(QChar::LineSeparator)) + 1;
-        if (line < first + lines) {
-            qsizetype start = 0;
-            for (std::size_t k = first; k < line; ++k) start = text.indexOf(QChar::LineSeparator, start) + 1;
-            qsizetype end = text.indexOf(QChar::LineSeparator, start);
-            if (end < 0) end = text.size();
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + static_cast<int>(start));
-            cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
-            memo_->setTextCursor(cursor);
-            memo_->ensureCursorVisible();
-            QWidget* window = memo_->window();
-            window->raise();
-            window->activateWindow();
-            memo_->setFocus(Qt::OtherFocusReason);
-            return;
+    const QTextDocument* document = memo_->document();
+    if (blockStarts_.empty()) {
+        std::size_t first = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            blockStarts_.push_back(first);
+            first += static_cast<std::size_t>(block.text().count(QChar::LineSeparator)) + 1;
         }
-        first += lines;
+        blockStarts_.push_back(first);
     }
+    if (line >= blockStarts_.back()) return;
+    const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end(), line);
+    const auto number = static_cast<int>(after - blockStarts_.begin() - 1);
+    const QTextBlock block = document->findBlockByNumber(number);
+    const QString text = block.text();
+    qsizetype start = 0;
+    for (std::size_t k = blockStarts_[static_cast<std::size_t>(number)]; k < line; ++k)
+        start = text.indexOf(QChar::LineSeparator, start) + 1;
+    qsizetype end = text.indexOf(QChar::LineSeparator, start);
+    if (end < 0) end = text.size();
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + static_cast<int>(start));
+    cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+    memo_->setTextCursor(cursor);
+    memo_->ensureCursorVisible();
+    QWidget* window = memo_->window();
+    window->raise();
+    window->activateWindow();
+    memo_->setFocus(Qt::OtherFocusReason);
 }
 
 PlotWindow* MemoCsv::Plot() const { return plot_; }

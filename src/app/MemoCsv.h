@@ -31,7 +31,10 @@ public:
     void Begin(const Divider::WorkingValues& w, Divider::Variable variable);
     void Add(const Divider::PairValues& pair) { pairs_.push_back(pair); }
     void Finish() { valid_ = true; }
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        blockStarts_.clear();
+    }
     bool Valid() const { return valid_; }
     std::size_t Pairs() const { return pairs_.size(); }
 
@@ -72,4 +75,5 @@ private:
     bool valid_ = false;
     std::uint64_t search_ = 0;  // counts the searches begun
     QPointer<PlotWindow> plot_;
+    std::vector<std::size_t> blockStarts_;  // the memo's first line of each block, and the count
 };

@@ -4,6 +4,7 @@
 // (Front.h) as larger diamonds joined by a step line. One drawing for the screen and for files.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>

@@ -38,9 +38,9 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 }
 
 void PlotView::SetData(std::shared_ptr<const PairPlot::Data> data) {
-    data_ = std::move(data);
+    index_.reset();  // it refers to the old data
     layout_.reset();
-    index_.reset();
+    data_ = std::move(data);
     picture_ = QImage();
     walked_.reset();
     setAccessibleDescription(

@@ -60,10 +60,11 @@ std::vector<Divider::PairValues> ManyPairs(std::size_t count) {
     return pairs;
 }
 
-// A pair whose mark the index finds under its centre: off the front, or on it.
+// The last pair whose mark the index finds under its centre, off the front or on it: far down
+// the memo.
 std::size_t FindableMark(PlotView* view, bool onFront) {
     const PairPlot::Data& data = *view->Data();
-    for (std::size_t i = 0; i < data.Size(); ++i)
+    for (std::size_t i = data.Size(); i-- > 0;)
         if (data.OnFront(i) == onFront && view->PairAt(view->MarkAt(i)) == i) return i;
     return data.Size();
 }
