@@ -176,7 +176,10 @@ void TForm1::CreateAutoFitPage() {
     ErrorGroup->SetItemIndex(3);
     FormBuilder::SetHint(ErrorGroup, "the acceptable error, either fixed or variable");
     ErrorEdit = on.Edit("ErrorEdit", 256, 104, 65, 21, "5e-3", "acceptable variable error voltage");
+    CreateSeriesSelector();
+}
 
+void TForm1::CreateSeriesSelector() {
     ReiheSel = FormBuilder::Place(new QComboBox(AutoFit), "ReiheSel", 256, 128, 65, 21);
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
@@ -418,15 +421,13 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 
 // ---------------------------------------------------------------- AutoFit
 
-void TForm1::gobtnClick() {
-    Memo1Csv->Invalidate();
-    Memo1->clear();
+bool TForm1::ReadAutoFitBoxes() {
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
     W.Ul = ReadReal(ULEdit);
     if (!Divider::VoltageOrderOk(W.Uh, W.Um, W.Ul)) {
         ErrorBox::Current().Confirm(QStringLiteral("Confirm"), QStringLiteral("Voltages out of range"));
-        return;
+        return false;
     }
     W.RlMin = ReadReal(rlmin);
     W.RlMax = ReadReal(rlmax);
@@ -435,6 +436,13 @@ void TForm1::gobtnClick() {
     if (rufix->isChecked()) W.Ru = ReadReal(ruedit);
     if (rlfix->isChecked()) W.Rl = ReadReal(rledit);
     if (ErrorGroup->ItemIndex() == ErrorItems::kElse) W.MaxErr = ReadReal(ErrorEdit);
+    return true;
+}
+
+void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
+    Memo1->clear();
+    if (!ReadAutoFitBoxes()) return;
 
     Divider::Variable variable;
     if (umvar->isChecked()) {
