@@ -17,6 +17,7 @@
 #include "Front.h"
 #include "MyStrings.h"
 #include "Results.h"
+#include "Series.h"
 #include "WindowStyle.h"
 
 namespace PairPlot {
@@ -209,8 +210,8 @@ QString Data::Title() const {
         name = "Ubottom";
         target = inputs_.Ul;
     }
-    const QString series = inputs_.Reihe < Divider::kSeriesItems.size()
-                               ? QString::fromLatin1(Divider::kSeriesItems[inputs_.Reihe].text)
+    const QString series = inputs_.Reihe < ESeries::kResistorSeries
+                               ? QString::fromLatin1(ESeries::InfoOf(ESeries::IdOfReihe(inputs_.Reihe)).name)
                                : QString();
     return QStringLiteral("%1 %2, %3, error %4, %5 %6 listed")
         .arg(QLatin1String(name), WithUnit(target, "V"), series, WithUnit(inputs_.MaxErr, "V"))
