@@ -253,47 +253,52 @@ double Layout::Y(double deviation) const {
     return area_.center().y() - deviation / yLimit_ * area_.height() / 2;
 }
 
-void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPalette& palette,
-          std::optional<std::size_t> marked) {
-    const QRectF area = layout.Area();
-    const QColor base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text);
-    const QColor grid = Mix(base, text, 0.15);
-    QColor mark = palette.color(QPalette::Highlight);
-    const QColor front = palette.color(QPalette::LinkVisited);
+namespace {
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRect(QPoint(), layout.Size()), base);
+// The plot's colours from the palette.
+struct Colours {
+    explicit Colours(const QPalette& palette)
+        : base(palette.color(QPalette::Base)),
+          text(palette.color(QPalette::Text)),
+          grid(Mix(base, text, 0.15)),
+          mark(palette.color(QPalette::Highlight)),
+          front(palette.color(QPalette::LinkVisited)) {}
+    QColor base, text, grid, mark, front;
+};
 
+void DrawTitle(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
     const QFontMetricsF metrics(PlotFont());
     painter.setFont(PlotFont(true));
-    painter.setPen(text);
+    painter.setPen(c.text);
     painter.drawText(QRectF(0, 2, layout.Size().width(), metrics.height() * 1.5), Qt::AlignCenter,
                      data.Title());
     painter.setFont(PlotFont());
+}
 
-    // Grid and labels.
+// Grid lines, ticks and their labels, the frame and the axis titles.
+void DrawAxes(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
+    const QRectF area = layout.Area();
+    const QFontMetricsF metrics(PlotFont());
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const double total : TotalTicks(data.LogMin(), data.LogMax())) {
         const double x = std::round(layout.X(total));
-        painter.setPen(grid);
+        painter.setPen(c.grid);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        painter.setPen(text);
+        painter.setPen(c.text);
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
         painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, metrics.height()),
                          Qt::AlignHCenter | Qt::AlignTop, Ohms(total));
     }
     for (const double deviation : DeviationTicks(data.YLimit())) {
         const double y = std::round(layout.Y(deviation));
-        painter.setPen(deviation == 0 ? Mix(base, text, 0.4) : grid);
+        painter.setPen(deviation == 0 ? Mix(c.base, c.text, 0.4) : c.grid);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        painter.setPen(text);
+        painter.setPen(c.text);
         painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
         painter.drawText(QRectF(0, y - metrics.height() / 2, area.left() - 6, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, WithUnit(deviation, "V"));
     }
-    painter.setPen(text);
+    painter.setPen(c.text);
     painter.drawRect(area);
     painter.drawText(
         QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height()),
@@ -304,9 +309,13 @@ void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPale
     painter.drawText(QRectF(-area.height() / 2, 0, area.height(), metrics.height()), Qt::AlignCenter,
                      QStringLiteral("deviation (V)"));
     painter.restore();
+}
 
-    // The accepted error.
-    QPen dashed(text, 1, Qt::DashLine);
+// The accepted error: two dashed lines and their label.
+void DrawErrorBand(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
+    const QRectF area = layout.Area();
+    const QFontMetricsF metrics(PlotFont());
+    const QPen dashed(c.text, 1, Qt::DashLine);
     painter.setPen(dashed);
     for (const double sign : {1.0, -1.0}) {
         const double y = std::round(layout.Y(sign * data.MaxErr()));
@@ -314,47 +323,68 @@ void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPale
     }
     painter.drawText(QRectF(area.left(), layout.Y(data.MaxErr()) + 2, area.width() - 4, metrics.height()),
                      Qt::AlignRight | Qt::AlignTop, WithUnit(data.MaxErr(), "V") + QStringLiteral(" error"));
+}
 
-    painter.setClipRect(area.adjusted(1, 1, -1, -1));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+// The pairs off the front: a density raster, or one mark each (a stamped picture on raster
+// devices, circles elsewhere, as in SVG).
+void DrawMarks(QPainter& painter, const Data& data, const Layout& layout, QColor mark) {
     if (data.Raster()) {
-        painter.drawImage(area.topLeft(), Density(data, layout, mark));
-    } else {
-        mark.setAlpha(170);
-        if (painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()) {
-            const QImage sprite = MarkSprite(mark);
-            const int half = sprite.width() / 2;
-            for (std::size_t i = 0; i < data.Size(); ++i) {
-                if (data.OnFront(i)) continue;
-                const QPointF at = layout.At(data, i);
-                painter.drawImage(QPoint(static_cast<int>(std::lround(at.x())) - half,
-                                         static_cast<int>(std::lround(at.y())) - half),
-                                  sprite);
-            }
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(mark);
-            for (std::size_t i = 0; i < data.Size(); ++i)
-                if (!data.OnFront(i)) painter.drawEllipse(layout.At(data, i), kMarkRadius, kMarkRadius);
-        }
+        painter.drawImage(layout.Area().topLeft(), Density(data, layout, mark));
+        return;
     }
-
-    const std::vector<std::size_t>& indices = data.FrontIndices();
-    if (!indices.empty()) {
-        QPolygonF steps;
-        for (const std::size_t i : indices) {
+    mark.setAlpha(170);
+    if (painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()) {
+        const QImage sprite = MarkSprite(mark);
+        const int half = sprite.width() / 2;
+        for (std::size_t i = 0; i < data.Size(); ++i) {
+            if (data.OnFront(i)) continue;
             const QPointF at = layout.At(data, i);
-            if (!steps.isEmpty()) steps << QPointF(at.x(), steps.back().y());
-            steps << at;
+            painter.drawImage(QPoint(static_cast<int>(std::lround(at.x())) - half,
+                                     static_cast<int>(std::lround(at.y())) - half),
+                              sprite);
         }
-        steps << QPointF(area.right(), steps.back().y());
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(front, 1.5));
-        painter.drawPolyline(steps);
-        painter.setPen(QPen(text, 1));
-        painter.setBrush(front);
-        for (const std::size_t i : indices) painter.drawPolygon(Diamond(layout.At(data, i), kFrontRadius));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mark);
+        for (std::size_t i = 0; i < data.Size(); ++i)
+            if (!data.OnFront(i)) painter.drawEllipse(layout.At(data, i), kMarkRadius, kMarkRadius);
     }
+}
+
+// The front: a step line through its pairs, each a diamond.
+void DrawFront(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
+    const std::vector<std::size_t>& indices = data.FrontIndices();
+    if (indices.empty()) return;
+    QPolygonF steps;
+    for (const std::size_t i : indices) {
+        const QPointF at = layout.At(data, i);
+        if (!steps.isEmpty()) steps << QPointF(at.x(), steps.back().y());
+        steps << at;
+    }
+    steps << QPointF(layout.Area().right(), steps.back().y());
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(c.front, 1.5));
+    painter.drawPolyline(steps);
+    painter.setPen(QPen(c.text, 1));
+    painter.setBrush(c.front);
+    for (const std::size_t i : indices) painter.drawPolygon(Diamond(layout.At(data, i), kFrontRadius));
+}
+
+}  // namespace
+
+void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPalette& palette,
+          std::optional<std::size_t> marked) {
+    const Colours c(palette);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRect(QPoint(), layout.Size()), c.base);
+    DrawTitle(painter, data, layout, c);
+    DrawAxes(painter, data, layout, c);
+    DrawErrorBand(painter, data, layout, c);
+    painter.setClipRect(layout.Area().adjusted(1, 1, -1, -1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DrawMarks(painter, data, layout, c.mark);
+    DrawFront(painter, data, layout, c);
     if (marked) DrawRing(painter, data, layout, palette, *marked);
     painter.restore();
 }
