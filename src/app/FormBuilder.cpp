@@ -24,7 +24,7 @@ W* Hinted(W* w, const char* hint) {
 void FormBuilder::SetHint(QWidget* w, const char* hint) {
     w->setToolTip(QString::fromUtf8(hint));
     w->setToolTipDuration(kHintShownMs);
-    if (w->accessibleName().isEmpty()) w->setAccessibleName(QString::fromUtf8(hint));
+    w->setAccessibleDescription(QString::fromUtf8(hint));
 }
 
 QFrame* FormBuilder::Panel(const char* name, int left, int top, int width, int height) const {

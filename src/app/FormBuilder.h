@@ -42,7 +42,7 @@ public:
 
     // How long a hint stays up (ms).
     static constexpr int kHintShownMs = 2500;
-    // The hint is the tool tip, and the accessible name where the control has none.
+    // The hint is the tool tip and the accessible description.
     static void SetHint(QWidget* w, const char* hint);
 
     // Names w and gives it its geometry.

@@ -50,10 +50,60 @@ constexpr int kDesignedHeight = 456;
 // and is not subtracted.
 constexpr int kMaxFrameWidth = 12;
 constexpr int kMaxFrameHeight = 48;
-const char* const kImageHint = "Select which resistor to parallel";
+constexpr const char* kImageHint = "Select which resistor to parallel";
 // A resistor's bounds as created and as its default button sets them.
 const char* const kDefaultMin = "1";
 const char* const kDefaultMax = "10e6";
+
+// What a screen reader calls the controls, each told apart from the others on its page. Controls
+// whose caption says what they do ("go", "about", "web", "mail", the error items) keep it as their
+// name; a caption shared by several controls ("fixed", "default", "variable") stays in the name.
+// A hint is the control's description (FormBuilder::SetHint).
+struct SpokenName {
+    const char* control;  // object name
+    const char* name;
+};
+constexpr SpokenName kSpokenNames[] = {
+    {"Memo1", "result list"},
+    {"PageControl1", "pages"},
+    // AutoFit
+    {"UHEdit", "top voltage"},
+    {"uhvar", "top voltage variable"},
+    {"ruedit", "upper resistor, fixed value"},
+    {"rufix", "upper resistor fixed"},
+    {"rudefault", "upper resistor default"},
+    {"rumin", "upper resistor, minimum"},
+    {"rumax", "upper resistor, maximum"},
+    {"UMEdit", "tap voltage"},
+    {"umvar", "tap voltage variable"},
+    {"rledit", "lower resistor, fixed value"},
+    {"rlfix", "lower resistor fixed"},
+    {"rldefault", "lower resistor default"},
+    {"rlmin", "lower resistor, minimum"},
+    {"rlmax", "lower resistor, maximum"},
+    {"ULEdit", "bottom voltage"},
+    {"ulvar", "bottom voltage variable"},
+    {"ErrorGroup", "accepted error"},
+    {"ErrorEdit", "accepted error, else value"},
+    {"ReiheSel", "resistor series"},
+    // Tune
+    {"FTHigh", "parallel resistor, upper bound"},
+    {"FineTune", "parallel resistor ladder"},
+    {"FTLow", "parallel resistor, lower bound"},
+    {"FineTuneRes", "parallel resistor"},
+    {"trledit", "lower resistor"},
+    {"truedit", "upper resistor"},
+    {"tuhedit", "top voltage"},
+    {"tuledit", "bottom voltage"},
+    {"tumedit", "tap voltage"},
+    {"tuhvar", "top voltage is the result"},
+    {"tumvar", "tap voltage is the result"},
+    {"tulvar", "bottom voltage is the result"},
+    {"tuneresult", "tuned voltage"},
+    {"truspin", "upper resistor up/down"},
+    {"trlspin", "lower resistor up/down"},
+    {"Image1", kImageHint},
+};
 
 // The track bar's maximum for a series: one step per member of a decade.
 int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(ESeries::IdOfReihe(series)).perDecade; }
@@ -122,6 +172,21 @@ void TForm1::CreateControls() {
         PageControl1->setCurrentWidget(Tune);  // as designed; FormCreate brings AutoFit to the front
     }
     setTabOrder(Memo1, PageControl1);
+    NameControls();
+}
+
+void TForm1::NameControls() {
+    for (const auto& [control, name] : kSpokenNames) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(control)))
+            w->setAccessibleName(QString::fromUtf8(name));
+    }
+    // On Linux Qt names a combo box by its current item, and a screen reader says what the box is
+    // from the label it is the buddy of: here one that is never shown.
+    auto* series = new QLabel(ReiheSel->accessibleName(), AutoFit);
+    series->setObjectName(QStringLiteral("ReiheSelLabel"));
+    series->setBuddy(ReiheSel);
+    series->hide();
+    ReiheSel->lineEdit()->setAccessibleName(ReiheSel->accessibleName() + QStringLiteral(" text"));
 }
 
 // In tab order.
@@ -178,7 +243,10 @@ void TForm1::CreateAutoFitPage() {
     ErrorGroup->SetItemIndex(3);
     FormBuilder::SetHint(ErrorGroup, "the acceptable error, either fixed or variable");
     ErrorEdit = on.Edit("ErrorEdit", 256, 104, 65, 21, "5e-3", "acceptable variable error voltage");
+    CreateSeriesSelector();
+}
 
+void TForm1::CreateSeriesSelector() {
     ReiheSel = FormBuilder::Place(new QComboBox(AutoFit), "ReiheSel", 256, 128, 65, 21);
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
@@ -219,18 +287,6 @@ void TForm1::CreateTunePage() {
                              "the achieved voltage with the parallel one");
     truspin = FormBuilder::Place(new TSpinButton(Tune), "truspin", 64, 40, 20, 25);
     trlspin = FormBuilder::Place(new TSpinButton(Tune), "trlspin", 64, 136, 20, 25);
-    truspin->setAccessibleName(QStringLiteral("upper resistor up/down"));
-    trlspin->setAccessibleName(QStringLiteral("lower resistor up/down"));
-    // Names for the controls that have neither a hint nor a telling caption.
-    truedit->setAccessibleName(QStringLiteral("upper resistor"));
-    trledit->setAccessibleName(QStringLiteral("lower resistor"));
-    tuhedit->setAccessibleName(QStringLiteral("top voltage"));
-    tumedit->setAccessibleName(QStringLiteral("tap voltage"));
-    tuledit->setAccessibleName(QStringLiteral("bottom voltage"));
-    tuhvar->setAccessibleName(QStringLiteral("top voltage is the result"));
-    tumvar->setAccessibleName(QStringLiteral("tap voltage is the result"));
-    tulvar->setAccessibleName(QStringLiteral("bottom voltage is the result"));
-    Image1->setAccessibleName(QString::fromLatin1(kImageHint));
 }
 
 void TForm1::CreateAboutPage() {
@@ -420,15 +476,13 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 
 // ---------------------------------------------------------------- AutoFit
 
-void TForm1::gobtnClick() {
-    Memo1Csv->Invalidate();
-    Memo1->clear();
+bool TForm1::ReadAutoFitBoxes() {
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
     W.Ul = ReadReal(ULEdit);
     if (!Divider::VoltageOrderOk(W.Uh, W.Um, W.Ul)) {
         ErrorBox::Current().Confirm(QStringLiteral("Confirm"), QStringLiteral("Voltages out of range"));
-        return;
+        return false;
     }
     W.RlMin = ReadReal(rlmin);
     W.RlMax = ReadReal(rlmax);
@@ -437,6 +491,13 @@ void TForm1::gobtnClick() {
     if (rufix->isChecked()) W.Ru = ReadReal(ruedit);
     if (rlfix->isChecked()) W.Rl = ReadReal(rledit);
     if (ErrorGroup->ItemIndex() == ErrorItems::kElse) W.MaxErr = ReadReal(ErrorEdit);
+    return true;
+}
+
+void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
+    Memo1->clear();
+    if (!ReadAutoFitBoxes()) return;
 
     Divider::Variable variable;
     if (umvar->isChecked()) {

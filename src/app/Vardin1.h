@@ -166,8 +166,10 @@ protected:
 private:
     void CreateControls();
     void CreateAutoFitPage();
+    void CreateSeriesSelector();  // ReiheSel, on the AutoFit page
     void CreateTunePage();
     void CreateAboutPage();
+    void NameControls();  // the accessible names
     void ConnectEvents();
 
     // Every handler Qt enters runs through Run, the error guard: a fault ends the handler,
@@ -185,7 +187,8 @@ private:
                         const QLineEdit* edit, float& voltage);
     void ChooseTuneVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
                             const QLineEdit* edit, float& voltage);
-    void ReadTuneBoxes();  // the Tune page's voltages and resistors into W
+    void ReadTuneBoxes();     // the Tune page's voltages and resistors into W
+    bool ReadAutoFitBoxes();  // the AutoFit page's inputs into W; false where the voltages are out of order
     void ShowFixed(const QCheckBox* fix, QLineEdit* edit, QLineEdit* min, QLineEdit* max);
     void SetDefaultBounds(QLineEdit* min, QLineEdit* max);
     void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);

@@ -30,6 +30,16 @@ const char* HeaderCaption(Variable variable) {
     return "rlower    rupper  rsumm     error      Umiddle  Tolerance";
 }
 
+WorkingValues DefaultSearchInputs() {
+    WorkingValues w;
+    w.Uh = 5.0f;
+    w.Um = 1.275f;
+    w.Ul = 0.0f;
+    w.RlMin = w.RuMin = 1.0f;
+    w.RlMax = w.RuMax = 10e6f;
+    return w;
+}
+
 bool VoltageOrderOk(float uh, float um, float ul) { return (ul <= um && um <= uh) || (ul >= um && um >= uh); }
 
 namespace {

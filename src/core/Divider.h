@@ -19,6 +19,11 @@ enum class Variable { Top, Middle, Bottom };
 // Column header above the result lines for the variable voltage.
 const char* HeaderCaption(Variable variable);
 
+// The search inputs of the window's defaults: 5 V over the divider, 1.275 V wanted at the
+// tap, 0 V at the bottom, both resistors bounded by 1 and 10e6; every other working value
+// at its creation value.
+WorkingValues DefaultSearchInputs();
+
 // True when Ul <= Um <= Uh or Ul >= Um >= Uh.
 bool VoltageOrderOk(float uh, float um, float ul);
 

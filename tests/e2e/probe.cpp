@@ -2,11 +2,15 @@
 // Lays the window out on the current display without mapping it and prints where controls sit in its
 // client area ("name x y width height"), so that the window tests click the real program at the places
 // this display's fonts and style give them. The page tabs print as "tab:<caption>", the track bar's
-// groove as "groove:FineTune", the text boxes as "edit:<name>", the buttons as "button:<name>".
+// groove as "groove:FineTune", the text boxes as "edit:<name>", the buttons as "button:<name>", the
+// memo's text area as "viewport:Memo1". Its context menu prints as "menu 0 0 width height" and each entry
+// as "menu:<name>" (the action's object name, else its text without '&' and the shortcut, blanks as
+// '_'), at its place in the menu.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -66,6 +70,19 @@ int main(int argc, char* argv[]) {
     option.upsideDown = slider.invertedAppearance() != (slider.orientation() == Qt::Vertical);
     Print("groove:FineTune", form, slider,
           slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider));
+    Print("viewport:Memo1", form, *form.Memo1->viewport(), form.Memo1->viewport()->rect());
+    QMenu* menu = form.Memo1Csv->CreateMenu();
+    const QSize size = menu->sizeHint();
+    std::printf("menu 0 0 %d %d\n", size.width(), size.height());
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        QString name = action->objectName();
+        if (name.isEmpty()) name = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        const QRect r = menu->actionGeometry(action);
+        std::printf("menu:%s %d %d %d %d\n", qPrintable(name.replace(QLatin1Char(' '), QLatin1Char('_'))),
+                    r.x(), r.y(), r.width(), r.height());
+    }
+    delete menu;
     const QTabBar& tabs = *form.PageControl1->tabBar();
     for (int i = 0; i < tabs.count(); ++i) {
         Print(qPrintable(QStringLiteral("tab:") + tabs.tabText(i)), form, tabs, tabs.tabRect(i));

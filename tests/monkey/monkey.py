@@ -10,13 +10,22 @@ buttons (PROBE tells where they sit), text typed into the focused box
 (digits, separators, letters, Unicode digits), pastes of texts set with xclip (a NUL included) and pastes
 with no owner of the clipboard, page switches, clicks on the schematic, held spin buttons and track bar,
 drags and the wheel on the track bar, held arrow and page keys, window resizes and double clicks into the
-memo. After every action it dismisses each message box that came.
+memo, and right-clicks on the memo that pick an entry of its context menu ("Copy as CSV" and "Save as CSV…"
+most often, some after a fresh search, the start values typed in and "go", so that they are enabled). The
+file dialog of "Save as CSV…" (Qt's own, as Xvfb has no desktop's dialogs) is answered with a name in the
+scratch folder (a file, one in a missing folder, a folder, none), with the name it offers (the program runs
+in the scratch folder), or cancelled (Escape or the window manager's close); the question whether to
+replace a file that exists gets yes or no. Nothing is saved outside the scratch folder. After every action
+it dismisses each message box that came.
 
 It fails on
   - a crash (the program ends) or a sanitizer report in the program's output;
   - a hang: no answer to _NET_WM_PING for 5 s;
   - more than one message box from one action (distinct box windows of the program seen between the
-    start of the action and the end of its dismissals).
+    start of the action and the end of its dismissals; the file dialog and its question do not count);
+  - no context menu after a right-click on the memo, no file dialog after "Save as CSV…", or a file
+    dialog that does not close;
+  - a CSV file anywhere in the work directory outside the scratch folder.
 Searches stay bounded: typed texts replace the box's text and are at most 4 characters with at most a
 one-digit exponent below 6, and pasted numbers lie between 1e-3 and 1e6, so that the widest search the
 fields can start stays near 100 k pairs.
@@ -24,10 +33,14 @@ fields can start stays near 100 k pairs.
 Each action is one line of the action log (JSON). A failing run prints its seed, the failing action and the
 log's path; --replay LOG performs the actions of such a log again, in order.
 
+The last line counts the actions, the boxes, the context menus and their CSV entries, the file dialogs
+and their answers, and the files in the scratch folder.
+
 Exit code 0: passed, 1: failed, 77: skipped because no X server could be started.
 """
 
 import argparse
+import collections
 import json
 import os
 import random
@@ -62,6 +75,16 @@ PASTE_TEXTS = ["1.5", "4k7", "1e3", "0.001", "1e6", "2,2", "5.000", " 3.3 ", "-1
 KEYS = ["Tab", "shift+Tab", "Return", "space", "Up", "Down", "Left", "Right", "Prior", "Next", "Home",
         "End", "BackSpace", "Delete", "ctrl+a", "Escape"]
 HELD_KEYS = ["Up", "Down", "Prior", "Next"]
+# The memo's context menu: the probe's entry names, how often each is picked; "escape" closes the menu.
+MENU_ENTRIES = {"copyCsv": 5, "saveCsv": 7, "select-all": 1, "edit-copy": 1, "edit-paste": 1, "edit-cut": 1,
+                "edit-delete": 1, "edit-undo": 1, "edit-redo": 1, "escape": 1}
+# A fresh search before the menu types these into the boxes it reads, so that it lists pairs.
+FRESH_INPUTS = [("UHEdit", "5"), ("UMEdit", "1.275"), ("ULEdit", "0"), ("rumin", "1"), ("rumax", "10e6"),
+                ("rlmin", "1"), ("rlmax", "10e6"), ("ErrorEdit", "5e-3")]
+FILE_DIALOG_TITLE = "Save as CSV"
+# Names typed into the file dialog, inside the scratch folder: files, one in a folder that does not exist
+# (the save fails with a box), a folder (the dialog opens it and stays) and none (the dialog stays).
+SAVE_NAMES = ["a.csv", "b.csv", "divider.csv", "missing/c.csv", "sub", ""]
 
 
 # ------------------------------------------------------------------------------------------ generator
@@ -75,8 +98,10 @@ def generate(rng, places, width, height):
                 y + rng.randint(margin, max(margin, h - 1 - margin)))
 
     kind = rng.choices(["click", "box", "button", "key", "type", "paste", "page", "schematic", "spin",
-                        "track", "drag", "wheel", "keyhold", "resize", "dblclick"],
-                       weights=[16, 8, 8, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3])[0]
+                        "track", "drag", "wheel", "keyhold", "resize", "dblclick", "menu"],
+                       weights=[16, 8, 8, 12, 12, 10, 8, 7, 6, 6, 3, 4, 3, 2, 3, 8])[0]
+    if kind == "menu":
+        return menu_action(rng, places)
     if kind == "click":
         return {"a": "click", "x": rng.randrange(width), "y": rng.randrange(height)}
     if kind == "button":
@@ -129,6 +154,27 @@ def generate(rng, places, width, height):
     return {"a": "dblclick", "x": x, "y": y}
 
 
+def menu_action(rng, places):
+    """A right-click into the memo's text and the entry picked from its menu (with the file dialog's answer)."""
+    # The top of the text area: the memo is shorter in a window below its designed height.
+    vx, vy, vw, vh = places["viewport:Memo1"]
+    x, y = vx + rng.randint(4, vw - 5), vy + rng.randint(4, min(vh, 60))
+    entries = [e for e in MENU_ENTRIES if e == "escape" or "menu:" + e in places]
+    entry = rng.choices(entries, weights=[MENU_ENTRIES[e] for e in entries])[0]
+    action = {"a": "menu", "x": x, "y": y, "entry": entry, "fresh": rng.random() < 0.6}
+    if entry == "saveCsv":
+        answer = rng.choices(["name", "offered", "cancel"], weights=[6, 2, 2])[0]
+        dialog = {"answer": answer}
+        if answer == "name":
+            dialog["name"] = rng.choice(SAVE_NAMES)
+        if answer == "cancel":
+            dialog["way"] = rng.choice(["escape", "close"])
+        else:
+            dialog["overwrite"] = rng.choice(["yes", "no"])
+        action["dialog"] = dialog
+    return action
+
+
 def bounded(text):
     """Keeps the number a typed text can make small: an exponent has at most one digit, below 6."""
     out = []
@@ -155,7 +201,7 @@ class Screen:
         self.pid = pid
         self.atom = {n: self.d.intern_atom(n) for n in (
             "WM_PROTOCOLS", "_NET_WM_PING", "WM_DELETE_WINDOW", "_NET_CLIENT_LIST", "_NET_WM_PID",
-            "CLIPBOARD", "PRIMARY")}
+            "CLIPBOARD", "PRIMARY", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLTIP")}
         # Qt answers a ping to the root window with the StructureNotify mask.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.ping_serial = 1000
@@ -187,6 +233,41 @@ class Screen:
     def boxes(self):
         return [w for w in self.own_windows() if w != self.main.id]
 
+    def transient(self, owner, title):
+        """The program's managed window with the title that is transient for the window owner, or None."""
+        for wid in self.own_windows():
+            try:
+                w = self.d.create_resource_object("window", wid)
+                parent = w.get_wm_transient_for()
+                name = w.get_wm_name()
+            except (xerror.BadWindow, xerror.BadValue):
+                continue
+            if parent is not None and getattr(parent, "id", parent) == owner and name == title:
+                return wid
+        return None
+
+    def popups(self):
+        """The program's mapped override-redirect windows but its tool tips: [(window id, x, y, w, h)]."""
+        found = []
+        for w in self.root.query_tree().children:
+            try:
+                attributes = w.get_attributes()
+                if not attributes.override_redirect or attributes.map_state != X.IsViewable:
+                    continue
+                pid = w.get_full_property(self.atom["_NET_WM_PID"], Xatom.CARDINAL)
+                kind = w.get_full_property(self.atom["_NET_WM_WINDOW_TYPE"], Xatom.ATOM)
+                g = w.get_geometry()
+            except (xerror.BadWindow, xerror.BadDrawable, xerror.BadValue):
+                continue
+            if (pid and pid.value and pid.value[0] == self.pid
+                    and not (kind and self.atom["_NET_WM_WINDOW_TYPE_TOOLTIP"] in kind.value)):
+                found.append((w.id, g.x, g.y, g.width, g.height))
+        return found
+
+    def focused(self, wid):
+        focus = self.d.get_input_focus().focus
+        return getattr(focus, "id", focus) == wid
+
     def origin(self):
         t = self.main.translate_coords(self.root, 0, 0)
         return -t.x, -t.y
@@ -197,7 +278,10 @@ class Screen:
 
     def move(self, x, y):
         ox, oy = self.origin()
-        xtest.fake_input(self.d, X.MotionNotify, x=ox + x, y=oy + y)
+        self.move_root(ox + x, oy + y)
+
+    def move_root(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
 
     def button(self, number, press):
@@ -267,15 +351,29 @@ class Screen:
 
 # ------------------------------------------------------------------------------------------ the run
 
+def poll(probe, timeout, interval=0.05):
+    """Polls probe() until it returns something true, at most timeout seconds; returns that or None."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
 class Monkey:
-    def __init__(self, screen, env, proc, vardin_log):
+    def __init__(self, screen, env, proc, vardin_log, places, scratch):
         self.s = screen
         self.env = env
         self.proc = proc
         self.vardin_log = vardin_log
+        self.places = places
+        self.scratch = scratch
         self.seen = set()
         self.first_seen = {}
         self.boxes_total = 0
+        self.answered = set()  # the file dialogs and their questions, which are no boxes
+        self.count = collections.Counter()
 
     def check_alive(self, what):
         code = self.proc.poll()
@@ -306,7 +404,7 @@ class Monkey:
                 raise Failure("hang: no answer to _NET_WM_PING for %.0f s after %s" % (HANG_SECONDS, what))
 
     def note_boxes(self):
-        boxes = self.s.boxes()
+        boxes = [b for b in self.s.boxes() if b not in self.answered]
         for b in boxes:
             self.seen.add(b)
         return boxes
@@ -328,6 +426,10 @@ class Monkey:
                     lambda: self.s.owner(selection) not in (X.NONE, before),
                     timeout=5, interval=0.02)
 
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "15", "--", text], env=self.env, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def perform(self, a):
         s = self.s
         kind = a["a"]
@@ -340,8 +442,7 @@ class Monkey:
             s.key(a["key"])
         elif kind == "type":
             s.key("ctrl+a")
-            subprocess.run(["xdotool", "type", "--delay", "15", "--", a["text"]], env=self.env, timeout=10,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.type(a["text"])
         elif kind == "paste":
             selection = "PRIMARY" if a["way"] == "middle" else "CLIPBOARD"
             if a["text"] is None:
@@ -376,8 +477,109 @@ class Monkey:
             s.key(a["key"], press=False)
         elif kind == "resize":
             s.resize(a["width"], a["height"])
+        elif kind == "menu":
+            self.context_menu(a)
         else:
             raise Failure("unknown action %r" % a)
+
+    def centre(self, name):
+        x, y, w, h = self.places[name]
+        return x + w // 2, y + h // 2
+
+    def menu_open(self):
+        """The memo's context menu, (x, y) on the screen, while it is open."""
+        _, _, width, height = self.places["menu"]
+        return next(((x, y) for _, x, y, w, h in self.s.popups() if (w, h) == (width, height)), None)
+
+    def close_popups(self, what):
+        """Escape closes a list or menu left open by an earlier action."""
+        if self.s.popups():
+            self.s.key("Escape")
+            if not poll(lambda: not self.s.popups(), 2.0):
+                raise Failure("a popup stays open after Escape (%s)" % what)
+
+    def context_menu(self, a):
+        s = self.s
+        if a["fresh"]:
+            self.close_popups("before the fresh search")
+            s.click(*self.centre("tab:AutoFit"))
+            for name, text in FRESH_INPUTS:
+                s.click(*self.centre("edit:" + name))
+                time.sleep(0.1)  # keys sent at once after a click can miss the focus (openbox focuses on clicks)
+                s.key("ctrl+a")
+                self.type(text)
+            s.click(*self.centre("button:gobtn"))
+            self.wait_answer("the fresh search before the context menu")
+            if poll(lambda: self.note_boxes(), 0.2):
+                self.count["box before the menu"] += 1
+                return  # the search ended in a box, which the action's dismissals close
+        self.close_popups("before the right-click")
+        s.click(a["x"], a["y"], 3)
+        at = poll(self.menu_open, 5.0)
+        if not at:
+            raise Failure("no context menu of size %s after a right-click on the memo at %d,%d (popups: %s)"
+                          % (self.places["menu"][2:], a["x"], a["y"], s.popups()))
+        self.count["menus"] += 1
+        entry = a["entry"]
+        if entry == "escape":
+            s.key("Escape")
+        else:
+            x, y, w, h = self.places["menu:" + entry]
+            s.move_root(at[0] + x + w // 2, at[1] + y + h // 2)
+            s.button(1, True)
+            s.button(1, False)
+        if not poll(lambda: not self.menu_open(), 1.0):
+            # A disabled entry leaves the menu open.
+            self.count["disabled entries"] += 1
+            s.key("Escape")
+            if not poll(lambda: not self.menu_open(), 3.0):
+                raise Failure("the context menu stays open after Escape")
+            return
+        self.count[entry] += 1
+        if entry == "saveCsv":
+            self.answer_dialog(a["dialog"])
+
+    def answer_dialog(self, d):
+        s = self.s
+        dialog = poll(lambda: s.transient(s.main.id, FILE_DIALOG_TITLE), 5.0)
+        if not dialog:
+            raise Failure("no file dialog after Save as CSV…")
+        self.answered.add(dialog)
+        self.count["file dialogs"] += 1
+        poll(lambda: s.focused(dialog), 2.0)
+        gone = lambda: dialog not in s.own_windows()  # noqa: E731
+        if d["answer"] == "cancel":
+            if d["way"] == "escape":
+                s.key("Escape")
+            else:
+                s.close(dialog)
+            self.count["cancelled"] += 1
+        else:
+            if d["answer"] == "name":
+                s.key("ctrl+a")
+                s.key("BackSpace")
+                if d["name"]:
+                    self.type(os.path.join(self.scratch, d["name"]))
+            s.key("Return")
+            question = poll(lambda: s.transient(dialog, FILE_DIALOG_TITLE) or gone(), 2.0)
+            if question is not True and question:
+                self.answered.add(question)
+                poll(lambda: s.focused(question), 2.0)
+                s.key("y" if d["overwrite"] == "yes" else "n")
+                self.count["overwrite " + d["overwrite"]] += 1
+                if not poll(lambda: question not in s.own_windows(), 3.0):
+                    raise Failure("the question whether to replace the file stays open")
+                poll(gone, 1.0)
+            if gone():
+                self.count["accepted"] += 1
+            else:
+                # The dialog stays (no name, a folder, replacing refused): cancel it.
+                self.count["cancelled"] += 1
+                s.key("Escape")
+                if not poll(gone, 1.0):
+                    s.close(dialog)
+        if not poll(gone, 5.0):
+            raise Failure("the file dialog stays open")
 
     def act(self, number, a):
         """Performs one action, waits until it settles, checks its boxes and dismisses them."""
@@ -407,6 +609,12 @@ class Monkey:
         self.check_alive(what)
 
 
+def stray_csv_files(workdir, scratch):
+    """CSV files in the work directory outside the scratch folder."""
+    return [os.path.join(top, name) for top, _, names in os.walk(workdir) for name in names
+            if name.endswith(".csv") and not os.path.join(top, name).startswith(scratch + os.sep)]
+
+
 def start(vardin, probe, openbox_rc, workdir, procs):
     procs["Xvfb"], display = wt.start_xvfb(workdir)
     env = procs["env"] = wt.client_env(display, workdir)
@@ -428,20 +636,23 @@ def start(vardin, probe, openbox_rc, workdir, procs):
     for line in wt.run([probe], probe_env, timeout=60).splitlines():
         name, *numbers = line.split()
         places[name] = tuple(int(n) for n in numbers)
+    # The program runs in the scratch folder, where the file dialog offers to save.
+    scratch = os.path.join(workdir, "scratch")
+    os.makedirs(os.path.join(scratch, "sub"))
     vardin_log = os.path.join(workdir, "vardin.log")
     with open(vardin_log, "w") as out:
-        procs["vardin"] = subprocess.Popen([vardin], env=env, stdin=subprocess.DEVNULL, stdout=out,
+        procs["vardin"] = subprocess.Popen([vardin], env=env, cwd=scratch, stdin=subprocess.DEVNULL, stdout=out,
                                            stderr=subprocess.STDOUT)
     window = wt.wait_for("the program's window", lambda: wt.find_window(env), timeout=30)
     wt.settled(lambda: wt.geometry(wt.frame_of(window, env), env))
-    return env, places, int(window, 0) if window.startswith("0x") else int(window), vardin_log
+    return env, places, int(window, 0) if window.startswith("0x") else int(window), vardin_log, scratch
 
 
 def run_monkey(args, workdir, procs):
-    env, places, window, vardin_log = start(args.vardin, args.probe, args.openbox_rc, workdir, procs)
+    env, places, window, vardin_log, scratch = start(args.vardin, args.probe, args.openbox_rc, workdir, procs)
     screen = Screen(env["DISPLAY"], procs["vardin"].pid)
     screen.main = screen.d.create_resource_object("window", window)
-    monkey = Monkey(screen, env, procs["vardin"], vardin_log)
+    monkey = Monkey(screen, env, procs["vardin"], vardin_log, places, scratch)
     monkey.wait_answer("start-up")
 
     if args.replay:
@@ -472,6 +683,9 @@ def run_monkey(args, workdir, procs):
                 action_log.write(json.dumps(a, ensure_ascii=True) + "\n")
                 action_log.flush()
                 monkey.act(number, a)
+                stray = stray_csv_files(workdir, scratch)
+                if stray:
+                    raise Failure("saved outside the scratch folder: %s" % stray)
         except Failure as failure:
             raise Failure("%s\n(seed %s, action %d, %.1f s in)" % (
                 failure, args.seed if not args.replay else "replay", number, time.monotonic() - started))
@@ -487,7 +701,15 @@ def run_monkey(args, workdir, procs):
     report = monkey.sanitizer_report()
     if code != 0 or report:
         raise Failure("the program ended with %d at the close%s" % (code, ":\n" + report if report else ""))
-    return number, monkey.boxes_total, time.monotonic() - started
+    c = monkey.count
+    c["files"] = sum(len(names) for _, _, names in os.walk(scratch))
+    summary = ("%d context menus (%d Copy as CSV, %d Save as CSV…, %d on a disabled entry; %d not opened after "
+               "a box), %d file dialogs (%d accepted, %d cancelled, replace %d yes / %d no), %d files in the "
+               "scratch folder"
+               % (c["menus"], c["copyCsv"], c["saveCsv"], c["disabled entries"], c["box before the menu"],
+                  c["file dialogs"], c["accepted"], c["cancelled"], c["overwrite yes"], c["overwrite no"],
+                  c["files"]))
+    return number, monkey.boxes_total, summary, time.monotonic() - started
 
 
 def main(argv):
@@ -519,9 +741,9 @@ def main(argv):
     signal.alarm(limit)
     keep = args.keep
     try:
-        actions, boxes, seconds = run_monkey(args, workdir, procs)
-        print("monkey: passed: %d actions, %d boxes, %.1f s (seed %s)"
-              % (actions, boxes, seconds, args.seed if not args.replay else "replay"))
+        actions, boxes, summary, seconds = run_monkey(args, workdir, procs)
+        print("monkey: passed: %d actions, %d boxes, %s, %.1f s (seed %s)"
+              % (actions, boxes, summary, seconds, args.seed if not args.replay else "replay"))
         if keep:
             print("work files kept in " + workdir)
         return 0

@@ -31,6 +31,22 @@ namespace {
 
 const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
 
+// What a screen reader calls an object: its name, and for a combo box (which Qt names by its
+// current item on Linux) its label.
+QString Spoken(QAccessibleInterface* a) {
+    const auto labels = a->relations(QAccessible::Label);
+    return a->role() == QAccessible::ComboBox && !labels.isEmpty()
+               ? labels.first().first->text(QAccessible::Name)
+               : a->text(QAccessible::Name);
+}
+
+// The accessible objects on the screen that take the focus, depth first.
+void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
+    if (a == nullptr || a->state().invisible) return;
+    if (a->state().focusable) out << a;
+    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
+}
+
 }  // namespace
 
 class WindowTest : public WindowFixture {
@@ -115,17 +131,59 @@ private slots:
         QCOMPARE(form->Memo1->font().pointSize(), 8);
     }
 
-    void accessibleNamesAndTabOrder() {
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
-                                 qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w) ||
-                                 qobject_cast<QPlainTextEdit*>(w) || w->inherits("TSpinButton") ||
-                                 w->inherits("TImage");
-            if (!control || w->parentWidget() == form->ReiheSel) continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            QVERIFY(a);
-            QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+    // What a listener meets on each page: every focus stop on the screen has a name of its own
+    // there, and a hinted control its hint as description.
+    void accessibleNamesOnEveryPage() {
+        for (QWidget* page : {form->AutoFit, form->Tune, form->AboutSheet}) {
+            ShowPage(page);
+            QList<QAccessibleInterface*> stops;
+            CollectFocusable(QAccessible::queryAccessibleInterface(form.get()), stops);
+            QVERIFY2(stops.size() >= 5, qPrintable(page->objectName()));
+            QStringList names;
+            for (QAccessibleInterface* a : stops) {
+                const QString name = Spoken(a);
+                QObject* object = a->object();
+                const QString where = page->objectName() + QLatin1Char(' ') +
+                                      (object ? object->objectName() : QString()) + QLatin1String(": ") +
+                                      name;
+                QVERIFY2(!name.trimmed().isEmpty(), qPrintable(where));
+                if (a->role() == QAccessible::PageTabList) {
+                    // Qt names the tab bar by its current tab.
+                    QCOMPARE(name, form->PageControl1->tabText(form->PageControl1->currentIndex()));
+                    continue;
+                }
+                QVERIFY2(!names.contains(name), qPrintable(where + QLatin1String(" twice")));
+                names << name;
+                auto* w = qobject_cast<QWidget*>(object);
+                if (w && !w->toolTip().isEmpty()) {
+                    QCOMPARE(w->accessibleDescription(), w->toolTip());
+                    QCOMPARE(a->text(QAccessible::Description), w->toolTip());
+                }
+            }
         }
+        const struct {
+            QWidget* control;
+            const char* name;
+        } spoken[] = {
+            {form->Memo1, "result list"},
+            {form->UHEdit, "top voltage"},
+            {form->rumin, "upper resistor, minimum"},
+            {form->rlfix, "lower resistor fixed"},
+            {form->umvar, "tap voltage variable"},
+            {form->ErrorGroup, "accepted error"},
+            {form->ReiheSel, "resistor series"},
+            {form->gobtn, "go"},
+            {form->tuhvar, "top voltage is the result"},
+            {form->tuneresult, "tuned voltage"},
+            {form->web, "web"},
+        };
+        for (const auto& s : spoken) {
+            QCOMPARE(Spoken(QAccessible::queryAccessibleInterface(s.control)), QString::fromUtf8(s.name));
+        }
+        QCOMPARE(form->gobtn->accessibleDescription(), QStringLiteral("calculate the divider"));
+    }
+
+    void tabOrder() {
         const auto order = [&](const QList<QWidget*>& expected) {
             QList<QWidget*> seen;
             QWidget* w = expected.first();
