@@ -59,8 +59,8 @@ inline constexpr int kEMax = 100;
 struct Scale {
     std::uint64_t significand;
     int exponent;
-    std::uint64_t reciprocalHi;
-    std::uint64_t reciprocalLo;
+    std::uint64_t reciprocalHi = 0;
+    std::uint64_t reciprocalLo = 0;
 };
 
 // floor(2^191 / d) for d in (2^63, 2^64): binary long division, the remainder kept
@@ -102,7 +102,8 @@ struct GroupTables {
             const Parts p = PartsOf(value[i]);
             sc.significand = p.significand;
             sc.exponent = p.exponent;
-            if (i != (0 - kGMin) / 3) Reciprocal(p.significand, sc.reciprocalHi, sc.reciprocalLo);  // 1 stays
+            if (kGMin + 3 * i != 0)
+                Reciprocal(p.significand, sc.reciprocalHi, sc.reciprocalLo);  // 1: no division
             lowKey[i] = OrderKey(low[i]);
         }
         for (int e = kEMin; e <= kEMax; ++e) {
