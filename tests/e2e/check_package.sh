@@ -190,6 +190,7 @@ chroot_check() {
       skip "the Debian 12 root cannot be made: debootstrap from $mirror failed (no network to the apt source?)"
     fi
     awk '{ print "deb " $1 " " $2 " main" }' <<<"$sources" >"$cache/root.new/etc/apt/sources.list"
+    chroot "$cache/root.new" apt-get clean
     if ! chroot "$cache/root.new" apt-get update -qq >"$work/update.log" 2>&1; then
       cat "$work/update.log"
       rm -rf "$cache/root.new"
