@@ -4,7 +4,7 @@
 #   VARDIN_SOURCE_DATE_EPOCH  SOURCE_DATE_EPOCH from the environment, else the date of the latest
 #                             entry of packaging/changelog, else the last commit's time; cpack and
 #                             rcc (vardin_reproducible_rcc) stamp files with it
-#   -ffile-prefix-map         Release objects name the source and build folders as "."
+#   -fdebug-prefix-map        Release debug information names the source and build folders as "."
 #   directory permissions     0755 for what `cmake --install` and cpack create
 # Include before the targets are defined.
 
@@ -66,9 +66,10 @@ if(VARDIN_SOURCE_DATE_EPOCH)
 endif()
 
 include(CheckCXXCompilerFlag)
-check_cxx_compiler_flag(-ffile-prefix-map=/a=. VARDIN_CXX_FILE_PREFIX_MAP)
-if(VARDIN_CXX_FILE_PREFIX_MAP)
-  add_compile_options("$<$<CONFIG:Release>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+# Debug information only: __FILE__ keeps the real path, which QFINDTESTDATA needs.
+check_cxx_compiler_flag(-fdebug-prefix-map=/a=. VARDIN_CXX_DEBUG_PREFIX_MAP)
+if(VARDIN_CXX_DEBUG_PREFIX_MAP)
+  add_compile_options("$<$<CONFIG:Release>:-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.;-fdebug-prefix-map=${PROJECT_BINARY_DIR}=.>")
 endif()
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
