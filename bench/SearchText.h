@@ -11,14 +11,9 @@
 
 #include "Divider.h"
 
-// The window's default search inputs (5 V, 1.275 V, 0 V; both resistors 1 to 10e6) with maxErr.
+// The window's default search inputs (Divider::DefaultSearchInputs) with maxErr.
 inline Divider::WorkingValues Defaults(float maxErr) {
-    Divider::WorkingValues w;
-    w.Uh = 5.0f;
-    w.Um = 1.275f;
-    w.Ul = 0.0f;
-    w.RlMin = w.RuMin = 1.0f;
-    w.RlMax = w.RuMax = 10e6f;
+    Divider::WorkingValues w = Divider::DefaultSearchInputs();
     w.MaxErr = maxErr;
     return w;
 }

@@ -47,11 +47,7 @@ void BM_GoClickAllLines(benchmark::State& state) {
 void BM_CoreSearchAllLines(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
-        Divider::WorkingValues w;
-        w.Uh = 5.0f;
-        w.Um = 1.275f;
-        w.RlMin = w.RuMin = 1.0f;
-        w.RlMax = w.RuMax = 10e6f;
+        Divider::WorkingValues w = Divider::DefaultSearchInputs();
         w.MaxErr = 10.0f;
         text.clear();
         Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Cross-builds the core, its tests and the digest for AArch64 (MPFR backend), runs them
+# Cross-builds the core, its tests and the digest for AArch64 (MPFR backend; preset
+# `aarch64`, cmake/aarch64-linux-gnu.cmake), runs them
 # under qemu-user and compares the digest with tools/digest.expected, the one of every
 # x86 build. scripts/setup.sh installs the cross tools and unpacks the arm64 libraries
 # into build-aarch64-sysroot/. VARDIN_JOBS sets the parallel jobs (default: nproc, at most 4).
@@ -13,17 +14,14 @@ jobs="${VARDIN_JOBS:-$(nproc)}"
 
 bench=OFF
 [ "${1:-}" = "--bench" ] && bench=ON
-cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DVARDIN_SYSROOT="$sysroot" \
-  -DMPFR_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libmpfr.a" \
-  -DGMP_LIBRARY="$sysroot/usr/lib/aarch64-linux-gnu/libgmp.a" \
-  -DVARDIN_UI=OFF -DVARDIN_BENCH=$bench -DVARDIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+[ -f "$sysroot/.complete" ] || { echo "no $sysroot: run scripts/setup.sh" >&2; exit 1; }
+cmake --preset aarch64 -DVARDIN_BENCH=$bench >/dev/null
 qemu="qemu-aarch64 -L /usr/aarch64-linux-gnu"
 if [ "$bench" = ON ]; then
-  cmake --build build-aarch64 -j"$jobs" --target bench_core_mystrings
+  cmake --build --preset aarch64 -j"$jobs" --target bench_core_mystrings
   exec $qemu build-aarch64/bench/bench_core_mystrings --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi
-cmake --build build-aarch64 -j"$jobs" --target vardin_core_tests vardin_digest
+cmake --build --preset aarch64 -j"$jobs"
 file build-aarch64/tests/vardin_core_tests | grep -q aarch64
 $qemu build-aarch64/tests/vardin_core_tests --gtest_brief=1
 digest="$($qemu build-aarch64/tools/vardin_digest)"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs the whole test suite headless, stage by stage:
+# Sets up, builds and runs the test suite headless, stage by stage.
+#   scripts/test.sh [--no-setup] [STAGE...]
+# With no STAGE every stage runs, in the order below; --no-setup skips scripts/setup.sh.
 #   format    clang-format-14 --dry-run --Werror over the tracked sources
 #   tidy      clang-tidy-14 over src/ (scripts/tidy.sh, build-tidy/)
 #   release   the Release build with -Werror and every test (preset `release`, build/)
@@ -12,13 +14,35 @@
 #   monkey    random gestures on the asan build's window (tests/monkey/run.sh, VARDIN_MONKEY_SECONDS)
 #   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
 #   valgrind  memcheck over start-up, a default search and a window close (valgrind/run.sh, build-vg/)
-# Every stage runs even after one has failed. The last line counts the checks of all stages:
+# Every stage named runs even after one has failed. The last line counts the checks of all stages:
 # a test stage counts its tests from ctest's JUnit report, fuzz/run.sh its targets, any other
 # stage counts as one. Exits non-zero when anything failed. VARDIN_JOBS sets the parallel
 # jobs (default: nproc).
 set -uo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh || exit 1
+cd "$(dirname "$0")/.." || exit
+all_stages=(format tidy release mpfr aarch64 asan monkey fuzz valgrind)
+setup=1
+stages=()
+for arg in "$@"; do
+  case "$arg" in
+    --no-setup) setup=0 ;;
+    -h | --help)
+      sed -n '3,5p' "$0"
+      exit 0
+      ;;
+    *)
+      if [[ " ${all_stages[*]} " != *" $arg "* ]]; then
+        echo "unknown stage '$arg'; the stages: ${all_stages[*]}" >&2
+        exit 2
+      fi
+      stages+=("$arg")
+      ;;
+  esac
+done
+[ ${#stages[@]} -gt 0 ] || stages=("${all_stages[@]}")
+if [ "$setup" -eq 1 ]; then
+  bash scripts/setup.sh || exit 1
+fi
 export VARDIN_JOBS="${VARDIN_JOBS:-$(nproc)}"
 
 passed=0
@@ -69,16 +93,23 @@ PY
   return "$status"
 }
 
+# run_stage NAME: the stage's command.
 # shellcheck disable=SC2046
-stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h')
-stage tidy bash scripts/tidy.sh
-stage release preset_tests release
-stage mpfr preset_tests mpfr
-stage aarch64 bash scripts/aarch64.sh
-stage asan preset_tests asan
-stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}"
-stage fuzz bash fuzz/run.sh
-stage valgrind bash valgrind/run.sh
+run_stage() {
+  case "$1" in
+    format) stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h') ;;
+    tidy) stage tidy bash scripts/tidy.sh ;;
+    release | mpfr | asan) stage "$1" preset_tests "$1" ;;
+    aarch64) stage aarch64 bash scripts/aarch64.sh ;;
+    monkey) stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}" ;;
+    fuzz) stage fuzz bash fuzz/run.sh ;;
+    valgrind) stage valgrind bash valgrind/run.sh ;;
+  esac
+}
+
+for name in "${all_stages[@]}"; do
+  [[ " ${stages[*]} " == *" $name "* ]] && run_stage "$name"
+done
 
 if [ ${#failing[@]} -gt 0 ]; then
   echo "failed stages: ${failing[*]}"

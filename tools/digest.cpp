@@ -216,7 +216,7 @@ void Searches(Hash& h, Random& rnd, int count) {
         w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
         w.Um = rnd.Float(w.Ul, w.Uh);
         w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
-        w.Tol = Divider::kSeriesItems[w.Reihe].tol;
+        w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
         w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
         w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, 1e5f);
         w.MaxErr = rnd.Float(1e-4f, 0.05f);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Makes the README's screenshots from the real window, one per page, worked as a user would:
 //   AutoFit  after a click on "go" with the defaults,
+//   Plot     the plot of that search's pairs, opened from the memo, the front walked to its second pair,
 //   Tune     after a click on the lower resistor of the schematic and one step of the track bar,
 //   About    after a click on "about".
 // usage: vardin_screenshots [DIR]   (default: docs), best run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -14,14 +16,16 @@
 #include <QTest>
 #include <cstdio>
 
+#include "MemoCsv.h"
+#include "PlotWindow.h"
 #include "Vardin1.h"
 
 namespace {
 
-bool Save(TForm1& form, const QDir& dir, const char* page) {
+bool Save(QWidget& window, const QDir& dir, const char* page) {
     QApplication::processEvents();
     const QString path = dir.filePath(QStringLiteral("screenshot-%1.png").arg(QLatin1String(page)));
-    if (!form.grab().save(path)) {
+    if (!window.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -54,6 +58,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (!Save(form, dir, "autofit")) return 1;
+
+    form.Memo1Csv->ShowPlot();
+    PlotWindow* plot = form.Memo1Csv->Plot();
+    if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) {
+        std::fprintf(stderr, "the plot does not open\n");
+        return 1;
+    }
+    plot->resize(640, 400);
+    QTest::keyClick(plot->View(), Qt::Key_Right);
+    QTest::keyClick(plot->View(), Qt::Key_Right);
+    if (!Save(*plot, dir, "plot")) return 1;
+    plot->close();
 
     ClickTab(form, 1);
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(25, 150));

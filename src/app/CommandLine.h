@@ -9,7 +9,7 @@ namespace Vardin {
 
 // Prints the help or the version text to `out` when argv holds "--help" or "--version" (the first
 // of them counts) and returns the exit code: 0, or 1 when the text could not be written. Returns -1
-// when neither is there; every other argument is left to the application object as before.
+// when neither is there; every other argument is left to the application object.
 int InfoOption(int argc, const char* const* argv, std::FILE* out);
 
 }  // namespace Vardin

@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "BusyCursor.h"
@@ -15,6 +19,8 @@
 #include "ErrorBox.h"
 #include "Extended.h"
 #include "Memo.h"
+#include "PairPlot.h"
+#include "PlotWindow.h"
 #include "Results.h"
 
 MemoCsv::MemoCsv(TMemo* memo) : QObject(memo), memo_(memo) {
@@ -25,6 +31,8 @@ MemoCsv::MemoCsv(TMemo* memo) : QObject(memo), memo_(memo) {
 
 void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable) {
     valid_ = false;
+    ++search_;
+    blockStarts_.clear();
     inputs_ = w;
     variable_ = variable;
     pairs_.clear();
@@ -75,6 +83,10 @@ QMenu* MemoCsv::CreateMenu() {
     save->setObjectName(QStringLiteral("saveCsv"));
     save->setEnabled(valid_);
     connect(save, &QAction::triggered, this, [this] { ErrorBox::Guarded([this] { AskAndSave(); }); });
+    QAction* plot = menu->addAction(QStringLiteral("Plot the pairs\u2026"));
+    plot->setObjectName(QStringLiteral("plotPairs"));
+    plot->setEnabled(valid_);
+    connect(plot, &QAction::triggered, this, [this] { ErrorBox::Guarded([this] { ShowPlot(); }); });
     return menu;
 }
 
@@ -122,3 +134,49 @@ void MemoCsv::AskAndSave() {
                                                       QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (!path.isEmpty()) SaveAsCsv(path);
 }
+
+void MemoCsv::ShowPlot() {
+    if (!valid_) return;
+    const BusyCursor busy;
+    auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_);
+    if (plot_ == nullptr) plot_ = new PlotWindow(memo_->window());
+    plot_->View()->picked = [self = QPointer<MemoCsv>(this), search = search_](std::size_t line) {
+        if (self != nullptr && self->valid_ && self->search_ == search) self->SelectLine(line);
+    };
+    plot_->Show(std::move(data));
+}
+
+// The lines come in blocks of several joined by line separators; the first pick after a search
+// notes where each block starts.
+void MemoCsv::SelectLine(std::size_t line) {
+    const QTextDocument* document = memo_->document();
+    if (blockStarts_.empty()) {
+        std::size_t first = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            blockStarts_.push_back(first);
+            first += static_cast<std::size_t>(block.text().count(QChar::LineSeparator)) + 1;
+        }
+        blockStarts_.push_back(first);
+    }
+    if (line >= blockStarts_.back()) return;
+    const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end(), line);
+    const auto number = static_cast<int>(after - blockStarts_.begin() - 1);
+    const QTextBlock block = document->findBlockByNumber(number);
+    const QString text = block.text();
+    qsizetype start = 0;
+    for (std::size_t k = blockStarts_[static_cast<std::size_t>(number)]; k < line; ++k)
+        start = text.indexOf(QChar::LineSeparator, start) + 1;
+    qsizetype end = text.indexOf(QChar::LineSeparator, start);
+    if (end < 0) end = text.size();
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + static_cast<int>(start));
+    cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+    memo_->setTextCursor(cursor);
+    memo_->ensureCursorVisible();
+    QWidget* window = memo_->window();
+    window->raise();
+    window->activateWindow();
+    memo_->setFocus(Qt::OtherFocusReason);
+}
+
+PlotWindow* MemoCsv::Plot() const { return plot_; }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The result memo's "Copy as CSV" and "Save as CSV…": the last search's pairs
-// as table rows, offered while the memo still shows them unchanged.
+// The result memo's "Copy as CSV", "Save as CSV…" and "Plot the pairs…": the last search's pairs
+// as table rows or as a picture, offered while the memo still shows them unchanged.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
+class PlotWindow;
 class TMemo;
 
 class MemoCsv : public QObject {
@@ -28,8 +31,12 @@ public:
     void Begin(const Divider::WorkingValues& w, Divider::Variable variable);
     void Add(const Divider::PairValues& pair) { pairs_.push_back(pair); }
     void Finish() { valid_ = true; }
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        blockStarts_.clear();
+    }
     bool Valid() const { return valid_; }
+    std::size_t Pairs() const { return pairs_.size(); }
 
     // The rows with the window's decimal separator: ',' and '.' as for the CLI, or ';' and ','
     // under a decimal comma. ASCII throughout.
@@ -40,7 +47,8 @@ public:
     bool WriteCsv(const std::function<bool(const std::string& piece)>& write) const;
     static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
-    // The standard context menu plus "Copy as CSV" and "Save as CSV…", enabled while Valid().
+    // The standard context menu plus "Copy as CSV", "Save as CSV…" and "Plot the pairs…", enabled
+    // while Valid().
     QMenu* CreateMenu();
     // Both show the busy cursor while they work.
     void CopyAsCsv() const;
@@ -48,6 +56,13 @@ public:
     // complete: a failure leaves an existing file as it was and no new one, and raises
     // Extended::Fault "Cannot write <path>: <reason>".
     void SaveAsCsv(const QString& path) const;
+
+    // The plot window of this memo, made on first use, shows the pairs in front. A mark picked on
+    // it selects its line here while the memo still shows that search.
+    void ShowPlot();
+    PlotWindow* Plot() const;
+    // Selects the search's line-th line (from 0), scrolls it into view and brings the window to front.
+    void SelectLine(std::size_t line);
 
 private:
     void ShowMenu(const QPoint& pos);
@@ -58,4 +73,7 @@ private:
     Divider::Variable variable_ = Divider::Variable::Middle;
     std::vector<Divider::PairValues> pairs_;
     bool valid_ = false;
+    std::uint64_t search_ = 0;  // counts the searches begun
+    QPointer<PlotWindow> plot_;
+    std::vector<std::size_t> blockStarts_;  // the memo's first line of each block, and the count
 };

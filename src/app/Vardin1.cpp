@@ -30,6 +30,7 @@
 #include "Repeats.h"
 #include "Resistor.h"
 #include "Schematic.h"
+#include "Series.h"
 #include "SpinButton.h"
 #include "TrackBar.h"
 #include "Tune.h"
@@ -105,10 +106,7 @@ constexpr SpokenName kSpokenNames[] = {
 };
 
 // The track bar's maximum for a series: one step per member of a decade.
-int FineTuneMaximum(std::uint8_t series) {
-    using namespace Divider::Series;
-    return kSize[series == E6 ? E6 : series == E12 ? E12 : E24];
-}
+int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(ESeries::IdOfReihe(series)).perDecade; }
 
 }  // namespace
 
@@ -245,12 +243,17 @@ void TForm1::CreateAutoFitPage() {
     ErrorGroup->SetItemIndex(3);
     FormBuilder::SetHint(ErrorGroup, "the acceptable error, either fixed or variable");
     ErrorEdit = on.Edit("ErrorEdit", 256, 104, 65, 21, "5e-3", "acceptable variable error voltage");
+    CreateSeriesSelector();
+}
 
+void TForm1::CreateSeriesSelector() {
     ReiheSel = FormBuilder::Place(new QComboBox(AutoFit), "ReiheSel", 256, 128, 65, 21);
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
     ReiheSel->setCompleter(nullptr);
-    for (const auto& item : Divider::kSeriesItems) ReiheSel->addItem(QString::fromLatin1(item.text));
+    for (std::size_t reihe = 0; reihe < ESeries::kResistorSeries; ++reihe) {
+        ReiheSel->addItem(QString::fromLatin1(ESeries::kAll[reihe].name));  // item index = Reihe
+    }
     ReiheSel->setEditText(QStringLiteral("E24"));
     FormBuilder::SetHint(ReiheSel, "resistor values as selection");
 }
@@ -366,9 +369,9 @@ void TForm1::FormCreate() {
     SetDefaultBounds(rlmin, rlmax);
     {
         const QSignalBlocker block(ReiheSel);
-        ReiheSel->setCurrentIndex(Divider::Series::E24);  // the items are in series order
+        ReiheSel->setCurrentIndex(ESeries::Reihe(ESeries::Id::E24));  // the items are in series order
     }
-    W.Reihe = Divider::Series::E24;
+    W.Reihe = ESeries::Reihe(ESeries::Id::E24);
     W.Tol = 0.01f;
     Memo1->clear();
     W.MaxErr = 0.01f;
@@ -473,15 +476,13 @@ void TForm1::Memo1DblClick() { Memo1->clear(); }
 
 // ---------------------------------------------------------------- AutoFit
 
-void TForm1::gobtnClick() {
-    Memo1Csv->Invalidate();
-    Memo1->clear();
+bool TForm1::ReadAutoFitBoxes() {
     W.Uh = ReadReal(UHEdit);
     W.Um = ReadReal(UMEdit);
     W.Ul = ReadReal(ULEdit);
     if (!Divider::VoltageOrderOk(W.Uh, W.Um, W.Ul)) {
         ErrorBox::Current().Confirm(QStringLiteral("Confirm"), QStringLiteral("Voltages out of range"));
-        return;
+        return false;
     }
     W.RlMin = ReadReal(rlmin);
     W.RlMax = ReadReal(rlmax);
@@ -490,6 +491,13 @@ void TForm1::gobtnClick() {
     if (rufix->isChecked()) W.Ru = ReadReal(ruedit);
     if (rlfix->isChecked()) W.Rl = ReadReal(rledit);
     if (ErrorGroup->ItemIndex() == ErrorItems::kElse) W.MaxErr = ReadReal(ErrorEdit);
+    return true;
+}
+
+void TForm1::gobtnClick() {
+    Memo1Csv->Invalidate();
+    Memo1->clear();
+    if (!ReadAutoFitBoxes()) return;
 
     Divider::Variable variable;
     if (umvar->isChecked()) {
@@ -584,10 +592,10 @@ void TForm1::ErrorGroupClick() {
 
 void TForm1::ReiheSelChange() {
     const int index = ReiheSel->currentIndex();
-    if (index < 0 || index >= static_cast<int>(Divider::kSeriesItems.size())) return;
-    const auto& item = Divider::kSeriesItems[static_cast<std::size_t>(index)];
-    W.Reihe = item.reihe;
-    W.Tol = item.tol;
+    if (index < 0 || index >= static_cast<int>(ESeries::kResistorSeries)) return;
+    const ESeries::Info& series = ESeries::kAll[static_cast<std::size_t>(index)];
+    W.Reihe = ESeries::Reihe(series.id);
+    W.Tol = series.tol;
 }
 
 // ---------------------------------------------------------------- schematic
@@ -662,7 +670,6 @@ void TForm1::PageControl1Change() {
     QWidget* page = PageControl1->currentWidget();
     if (page == Tune) {
         Image1Hint = QString::fromLatin1(kImageHint);
-        Image1ShowHint = true;
         Image1->setToolTip(Image1Hint);
         Image1->setToolTipDuration(FormBuilder::kHintShownMs);
         W.Ru = ReadReal(truedit);
@@ -682,7 +689,6 @@ void TForm1::PageControl1Change() {
     } else if (page == AutoFit) {
         W.ParSel = Divider::Selection::None;
         DrawSchematic(W.ParSel);
-        Image1ShowHint = false;
         Image1->setToolTip(QString());
     }
 }

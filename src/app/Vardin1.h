@@ -120,7 +120,6 @@ public:
 
     // The schematic's hint, shown only while the Tune page is in front.
     QString Image1Hint;
-    bool Image1ShowHint = false;
 
     static const char* const kHomePage;
     static const char* const kMailAddress;
@@ -167,6 +166,7 @@ protected:
 private:
     void CreateControls();
     void CreateAutoFitPage();
+    void CreateSeriesSelector();  // ReiheSel, on the AutoFit page
     void CreateTunePage();
     void CreateAboutPage();
     void NameControls();  // the accessible names
@@ -187,7 +187,8 @@ private:
                         const QLineEdit* edit, float& voltage);
     void ChooseTuneVariable(const TRadioButton* own, TRadioButton* first, TRadioButton* second,
                             const QLineEdit* edit, float& voltage);
-    void ReadTuneBoxes();  // the Tune page's voltages and resistors into W
+    void ReadTuneBoxes();     // the Tune page's voltages and resistors into W
+    bool ReadAutoFitBoxes();  // the AutoFit page's inputs into W; false where the voltages are out of order
     void ShowFixed(const QCheckBox* fix, QLineEdit* edit, QLineEdit* min, QLineEdit* max);
     void SetDefaultBounds(QLineEdit* min, QLineEdit* max);
     void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);

@@ -24,18 +24,20 @@ namespace {
 // --upper / --lower: "MIN:MAX" bounds or one fixed value.
 struct Resistor {
     std::string option;
-    std::string text;
+    Text text;  // none: the bounds as they stand
     bool fixed = false;
     float min = 0, max = 0, value = 0;
 };
 
 void ReadBounds(Resistor& r) {
-    const auto colon = r.text.find(':');
+    if (!r.text) return;
+    const std::string& text = *r.text;
+    const auto colon = text.find(':');
     if (colon == std::string::npos) {
         r.fixed = true;
         return;
     }
-    const std::string min = r.text.substr(0, colon), max = r.text.substr(colon + 1);
+    const std::string min = text.substr(0, colon), max = text.substr(colon + 1);
     r.min = ReadPositive(r.option, min);
     r.max = ReadPositive(r.option, max);
     if (r.min > r.max) {
@@ -44,7 +46,7 @@ void ReadBounds(Resistor& r) {
 }
 
 void ReadFixed(Resistor& r) {
-    if (r.fixed) r.value = ReadPositive(r.option, r.text);
+    if (r.fixed) r.value = ReadPositive(r.option, *r.text);
 }
 
 // A search's checked inputs.
@@ -110,16 +112,19 @@ void ReadResistors(Job& job, Resistor& upper, Resistor& lower) {
 // the tolerance and the value list.
 void ReadInputs(const DividerArgs& a, Job& job) {
     Divider::WorkingValues& w = job.w;
-    w.Uh = ReadReal("--top", a.top.value_or("5"));
-    w.Um = ReadReal("--tap", a.tap.value_or("1.275"));
-    w.Ul = ReadReal("--bottom", a.bottom.value_or("0"));
+    w = Divider::DefaultSearchInputs();  // what an option not given leaves
+    if (a.top) w.Uh = ReadReal("--top", *a.top);
+    if (a.tap) w.Um = ReadReal("--tap", *a.tap);
+    if (a.bottom) w.Ul = ReadReal("--bottom", *a.bottom);
     if (!Divider::VoltageOrderOk(w.Uh, w.Um, w.Ul)) throw UsageError{"Voltages out of range"};
-    Resistor upper{"--upper", a.upper.value_or("1:10e6")}, lower{"--lower", a.lower.value_or("1:10e6")};
+    Resistor upper{"--upper", a.upper, false, w.RuMin, w.RuMax};
+    Resistor lower{"--lower", a.lower, false, w.RlMin, w.RlMax};
     ReadResistors(job, upper, lower);
-    const std::string error = a.error.value_or("10m");
-    w.MaxErr = ReadReal("--error", error);
-    if (!(w.MaxErr >= 0))
-        throw UsageError{"--error: " + Shown(error) + ": the accepted deviation must be 0 or more"};
+    if (a.error) {
+        w.MaxErr = ReadReal("--error", *a.error);
+        if (!(w.MaxErr >= 0))
+            throw UsageError{"--error: " + Shown(*a.error) + ": the accepted deviation must be 0 or more"};
+    }
     const ESeries::Id id = ReadSeries(a.series.value_or("E24"));
     const ESeries::Info& info = ESeries::InfoOf(id);
     w.Reihe = ESeries::Reihe(id);

@@ -1,62 +1,78 @@
 // SPDX-License-Identifier: MIT
 #include "Convert.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "Extended.h"
 
-#if defined(__GLIBC__)
-#include <locale.h>
-#endif
-
 namespace Convert {
+
+char detail::g_separator = '.';
 
 namespace {
 
-char g_separator = '.';
+using detail::g_separator;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses a plain "C" number ("[-]digits[.digits][e[-]digits]") to the nearest extended value.
 bool ParseC(const std::string& text, Extended::Real& value) {
-#if VARDIN_EXTENDED_MPFR
     Extended::Real v;
-    if (!Extended::ParseDecimal(text, v) || !Extended::IsFinite(v)) return false;
+    if (!Extended::ParseDecimal(text, v) || !Extended::IsFinite(v)) return false;  // beyond the range
     value = v;
     return true;
-#elif defined(__GLIBC__)
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    char* end = nullptr;
-    const long double v = strtold_l(text.c_str(), &end, c_locale);
-    if (end != text.c_str() + text.size()) return false;
-    if (std::isinf(v)) return false;  // beyond the extended range
-    value = v;
-    return true;
-#else
-    long double v = 0.0L;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ptr != last) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars reports underflow as out of range too; underflow is no error.
-        const auto e = text.find('e');
-        if (e == std::string::npos || text[e + 1] != '-') return false;
-        v = text[0] == '-' ? -0.0L : 0.0L;
-    } else if (ec != std::errc()) {
-        return false;
+}
+
+// value (finite, nonzero) rounded to 15 significant digits without trailing zeros, its
+// sign, and the power of ten of its first digit.
+struct Digits {
+    std::string digits;
+    bool negative;
+    int exponent;
+};
+
+Digits Round15(const Extended::Real& value) {
+    long e = 0;
+    Digits d{Extended::DecimalDigits(value, 15, e), false, static_cast<int>(e)};
+    d.negative = d.digits[0] == '-';
+    if (d.negative) d.digits.erase(0, 1);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// Fixed notation: exponent from -5 to 14.
+void AppendFixed(std::string& out, const Digits& d) {
+    if (d.exponent < 0) {
+        out += '0';
+        out += g_separator;
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+        return;
     }
-    value = v;
-    return true;
-#endif
+    const auto intLen = static_cast<std::size_t>(d.exponent) + 1;
+    if (d.digits.size() <= intLen) {
+        out += d.digits;
+        out.append(intLen - d.digits.size(), '0');
+    } else {
+        out += d.digits.substr(0, intLen);
+        out += g_separator;
+        out += d.digits.substr(intLen);
+    }
+}
+
+// "<mantissa>E<exponent>".
+void AppendScientific(std::string& out, const Digits& d) {
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+        out += g_separator;
+        out += d.digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(d.exponent);
 }
 
 }  // namespace
 
-char DecimalSeparator() { return g_separator; }
 void SetDecimalSeparator(char separator) { g_separator = separator; }
 
 bool TryStrToFloat(std::string_view text, Extended::Real& value) {
@@ -116,65 +132,16 @@ Extended::Real StrToFloat(std::string_view text) {
 }
 
 std::string FloatToStr(Extended::Real value) {
-#if VARDIN_EXTENDED_MPFR
     if (Extended::IsNan(value)) return "NAN";
     if (!Extended::IsFinite(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0.0L) return "0";
-
-    // Round to 15 significant digits, halves to even: "[-]ddddddddddddddd" and the
-    // power of ten of the first digit.
-    long e = 0;
-    std::string digits = Extended::DecimalDigits(value, 15, e);
-    const bool negative = digits[0] == '-';
-    if (negative) digits.erase(0, 1);
-    const int exponent = static_cast<int>(e);
-#else
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0.0L) return "0";
-
-    // Round to 15 significant digits: d.dddddddddddddde[+-]x
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string s(buf, res.ptr);
-    std::size_t pos = 0;
-    const bool negative = s[0] == '-';
-    if (negative) pos = 1;
-    std::string digits;
-    for (std::size_t k = pos; k < s.size() && s[k] != 'e'; ++k) {
-        if (IsDigit(s[k])) digits += s[k];
-    }
-    const int exponent = std::atoi(s.c_str() + s.find('e') + 1);
-#endif
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string out = negative ? "-" : "";
+    const Digits d = Round15(value);
+    std::string out = d.negative ? "-" : "";
     // Fixed notation from 0.00001 up, while the integer part has at most 15 digits.
-    if (exponent >= -5 && exponent < 15) {
-        if (exponent < 0) {
-            out += '0';
-            out += g_separator;
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
-        } else {
-            const auto int_len = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= int_len) {
-                out += digits;
-                out.append(int_len - digits.size(), '0');
-            } else {
-                out += digits.substr(0, int_len);
-                out += g_separator;
-                out += digits.substr(int_len);
-            }
-        }
+    if (d.exponent >= -5 && d.exponent < 15) {
+        AppendFixed(out, d);
     } else {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += g_separator;
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
+        AppendScientific(out, d);
     }
     return out;
 }

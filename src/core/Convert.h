@@ -9,8 +9,12 @@
 
 namespace Convert {
 
+namespace detail {
+extern char g_separator;
+}
+
 // The decimal separator used by both directions; '.' until the window sets the user's.
-char DecimalSeparator();
+inline char DecimalSeparator() { return detail::g_separator; }
 void SetDecimalSeparator(char separator);
 
 // Strict text-to-real: optional blanks, an optional sign, digits with at most one

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "DividerChecked.h"
 #include "Extended.h"
 #include "MyStrings.h"
 #include "Resistor.h"
@@ -27,6 +28,16 @@ const char* HeaderCaption(Variable variable) {
         case Variable::Middle: break;
     }
     return "rlower    rupper  rsumm     error      Umiddle  Tolerance";
+}
+
+WorkingValues DefaultSearchInputs() {
+    WorkingValues w;
+    w.Uh = 5.0f;
+    w.Um = 1.275f;
+    w.Ul = 0.0f;
+    w.RlMin = w.RuMin = 1.0f;
+    w.RlMax = w.RuMax = 10e6f;
+    return w;
 }
 
 bool VoltageOrderOk(float uh, float um, float ul) { return (ul <= um && um <= uh) || (ul >= um && um >= uh); }
@@ -49,84 +60,138 @@ struct PlainReal {
 inline float StoreOf(X x) { return Store(x); }
 // Stores stay checked for overflow; NaN cannot arise where the plain arithmetic runs.
 inline float StoreOf(PlainReal x) {
-    // Halfway between FLT_MAX and 2^128: from here on rounding to nearest gives infinity.
-    constexpr long double kLimit = 0x1.fffffeP127L + 0x1P103L;
-    if (!(std::fabs(x.v) < kLimit)) Extended::RaiseOverflow();
+    if (!(std::fabs(x.v) < Extended::kFloatOverflowLimit)) Extended::RaiseOverflow();
     return static_cast<float>(x.v);
 }
-inline long double AbsOf(long double v) { return std::fabs(v); }
 
 struct Pair {
     float u;          // computed voltage
     float deviation;  // u minus the voltage it should be
 };
 
-// The branch's voltage and its tolerance extremes; UTolA, UTolB and TolSpread stored into w.
-template <class R, Variable V>
-inline Pair Evaluate(WorkingValues& w) {
-    const R uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl, tol = w.Tol;
-    const R up = R(1) + tol;
-    const R down = R(1) - tol;
-    float u;
-    float target;
-    if constexpr (V == Variable::Middle) {
-        u = StoreOf(ul + ((uh - ul) / (ru + rl)) * rl);
-        target = w.Um;
-        w.UTolA = StoreOf(ul + ((uh - ul) / (up * ru + down * rl)) * rl * down);
-        w.UTolB = StoreOf(ul + ((uh - ul) / (down * ru + up * rl)) * rl * up);
-    } else if constexpr (V == Variable::Top) {
-        u = StoreOf(((um - ul) * ru) / rl + um);
-        target = w.Uh;
-        w.UTolA = StoreOf((up * ru * (um - ul)) / (down * rl) + um);
-        w.UTolB = StoreOf((down * ru * (um - ul)) / (up * rl) + um);
-    } else {
-        u = StoreOf(um - ((uh - um) * rl) / ru);
-        target = w.Ul;
-        w.UTolA = StoreOf(um - (up * rl * (uh - um)) / (down * ru));
-        w.UTolB = StoreOf(um - (down * rl * (uh - um)) / (up * ru));
+// ---- The branch formulas --------------------------------------------------------------
+// Each branch's voltage and its tolerance extremes (A: upper resistor up by the tolerance
+// and lower down, B the other way round), written once over the terms T gives: base, the
+// voltage the branch starts from (Ul, Um, Um); span, the difference it scales (Uh - Ul,
+// Um - Ul, Uh - Um); up and down, 1 + Tol and 1 - Tol; rl; and the row terms upRl and
+// downRl, up * rl and down * rl (times span for the bottom branch).
+template <Variable V, class R, class T>
+inline R BranchVoltage(const T& t, R ru) {
+    if constexpr (V == Variable::Middle) return t.base() + (t.span() / (ru + t.rl())) * t.rl();
+    if constexpr (V == Variable::Top) return (t.span() * ru) / t.rl() + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - (t.span() * t.rl()) / ru;
+}
+
+template <Variable V, class R, class T>
+inline R ToleranceA(const T& t, R ru) {
+    if constexpr (V == Variable::Middle)
+        return t.base() + (t.span() / (t.up() * ru + t.downRl())) * t.rl() * t.down();
+    if constexpr (V == Variable::Top) return (t.up() * ru * t.span()) / t.downRl() + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - t.upRl() / (t.down() * ru);
+}
+
+template <Variable V, class R, class T>
+inline R ToleranceB(const T& t, R ru) {
+    if constexpr (V == Variable::Middle)
+        return t.base() + (t.span() / (t.down() * ru + t.upRl())) * t.rl() * t.up();
+    if constexpr (V == Variable::Top) return (t.down() * ru * t.span()) / t.upRl() + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - t.downRl() / (t.up() * ru);
+}
+
+// The voltage the branch should give: Um, Uh or Ul.
+template <Variable V>
+inline float Target(const WorkingValues& w) {
+    return V == Variable::Middle ? w.Um : V == Variable::Top ? w.Uh : w.Ul;
+}
+
+// The checked terms, worked out afresh wherever a formula uses them: a fault comes from
+// the operation that makes it.
+template <Variable V>
+struct CheckedTerms {
+    X uh, um, ul, r, upTerm, downTerm;
+    explicit CheckedTerms(const WorkingValues& w)
+        : uh(w.Uh), um(w.Um), ul(w.Ul), r(w.Rl), upTerm(X(1) + X(w.Tol)), downTerm(X(1) - X(w.Tol)) {}
+    X base() const { return V == Variable::Middle ? ul : um; }
+    X span() const {
+        if constexpr (V == Variable::Middle) return uh - ul;
+        if constexpr (V == Variable::Top) return um - ul;
+        if constexpr (V == Variable::Bottom) return uh - um;
     }
-#if VARDIN_EXTENDED_MPFR
-    w.TolSpread = StoreOf(R(Extended::Abs(X(w.UTolB) - w.UTolA)));
-#else
-    w.TolSpread = StoreOf(R(AbsOf(static_cast<long double>(w.UTolB) - w.UTolA)));
-#endif
-    return {u, StoreOf(R(u) - R(target))};
+    X up() const { return upTerm; }
+    X down() const { return downTerm; }
+    X rl() const { return r; }
+    X upRl() const {
+        if constexpr (V == Variable::Bottom) return up() * r * span();
+        return up() * r;
+    }
+    X downRl() const {
+        if constexpr (V == Variable::Bottom) return down() * r * span();
+        return down() * r;
+    }
+};
+
+// The plain terms: those of a search worked out once, those of a row once a row.
+template <Variable V>
+struct PlainTerms {
+    PlainReal baseTerm, spanTerm, upTerm, downTerm;
+    PlainReal r = 0, upRlTerm = 0, downRlTerm = 0;  // the row's terms
+    explicit PlainTerms(const WorkingValues& w)
+        : baseTerm(V == Variable::Middle ? w.Ul : w.Um),
+          spanTerm(V == Variable::Middle ? static_cast<long double>(w.Uh) - w.Ul
+                   : V == Variable::Top  ? static_cast<long double>(w.Um) - w.Ul
+                                         : static_cast<long double>(w.Uh) - w.Um),
+          upTerm(1.0L + w.Tol),
+          downTerm(1.0L - w.Tol) {}
+    void Row(float rl) {
+        r = rl;
+        upRlTerm = V == Variable::Bottom ? upTerm * r * spanTerm : upTerm * r;
+        downRlTerm = V == Variable::Bottom ? downTerm * r * spanTerm : downTerm * r;
+    }
+    PlainReal base() const { return baseTerm; }
+    PlainReal span() const { return spanTerm; }
+    PlainReal up() const { return upTerm; }
+    PlainReal down() const { return downTerm; }
+    PlainReal rl() const { return r; }
+    PlainReal upRl() const { return upRlTerm; }
+    PlainReal downRl() const { return downRlTerm; }
+};
+
+// The tolerance extremes and their spread, stored into w.
+template <Variable V, class R, class T>
+inline void StoreTolerances(WorkingValues& w, const T& t, R ru) {
+    w.UTolA = StoreOf(ToleranceA<V>(t, ru));
+    w.UTolB = StoreOf(ToleranceB<V>(t, ru));
+    w.TolSpread = StoreOf(R(Extended::Fabs(Extended::Real(w.UTolB) - w.UTolA)));
 }
 
 // Evaluates pairs by the branch's formulas. The checked form works each formula out in
-// full at every pair, so a fault comes from the operation that makes it; the plain one,
-// used where no operation can fault, keeps the terms that stay the same over a search
-// or a row: the same operations on the same values, so the same bits.
+// full at every pair; the plain one, used where no operation can fault, keeps the terms
+// that stay the same over a search or a row: the same operations on the same values, so
+// the same bits.
 template <class R, Variable V>
 struct Evaluator {
     explicit Evaluator(const WorkingValues&) {}
     void Row(const WorkingValues&) {}
-    Pair operator()(WorkingValues& w) const { return Evaluate<R, V>(w); }
+    Pair operator()(WorkingValues& w) const {
+        const CheckedTerms<V> t(w);
+        const X ru = w.Ru;
+        const float u = StoreOf(BranchVoltage<V>(t, ru));
+        StoreTolerances<V>(w, t, ru);
+        return {u, StoreOf(X(u) - X(Target<V>(w)))};
+    }
 };
 
 template <Variable V>
 struct Evaluator<PlainReal, V> {
-    long double um, ul, up, down;
-    long double span;  // the voltage difference the branch scales: Uh - Ul, Um - Ul or Uh - Um
+    PlainTerms<V> terms;
     float target;
-    long double rl = 0, upRl = 0, downRl = 0;  // the row's terms
     // The tap branch's three results lie between Ul and Uh (the resistor fractions are
     // below 1), so with voltages of magnitude at most 1e37 no store can overflow either:
     // then the tolerance extremes of a pair that is not listed are never seen, and are
     // worked out only for the pairs listed and, at the end, for the last pair evaluated.
     bool defer = false;
 
-    explicit Evaluator(const WorkingValues& w)
-        : um(w.Um),
-          ul(w.Ul),
-          up(1.0L + w.Tol),
-          down(1.0L - w.Tol),
-          span(V == Variable::Middle ? static_cast<long double>(w.Uh) - w.Ul
-               : V == Variable::Top  ? static_cast<long double>(w.Um) - w.Ul
-                                     : static_cast<long double>(w.Uh) - w.Um),
-          target(V == Variable::Middle ? w.Um
-                 : V == Variable::Top  ? w.Uh
-                                       : w.Ul) {
+    explicit Evaluator(const WorkingValues& w) : terms(w), target(Target<V>(w)) {
         constexpr float kBound = 1e37f;
         defer = V == Variable::Middle && std::fabs(w.Uh) <= kBound && std::fabs(w.Um) <= kBound &&
                 std::fabs(w.Ul) <= kBound;
@@ -134,46 +199,23 @@ struct Evaluator<PlainReal, V> {
 
     // The voltage and deviation alone (the tap branch).
     Pair Voltage(const WorkingValues& w) const {
-        const long double ru = w.Ru;
-        const float u = StoreOf(PlainReal(ul + (span / (ru + rl)) * rl));
+        const float u = StoreOf(BranchVoltage<V>(terms, PlainReal(w.Ru)));
         return {u, StoreOf(PlainReal(static_cast<long double>(u) - target))};
     }
 
     // The tolerance extremes and spread of the pair (ru, rl), as operator() stores them (the tap branch).
-    void Tolerances(WorkingValues& w, long double ru, long double r) const {
-        w.UTolA = StoreOf(PlainReal(ul + (span / (up * ru + down * r)) * r * down));
-        w.UTolB = StoreOf(PlainReal(ul + (span / (down * ru + up * r)) * r * up));
-        w.TolSpread = StoreOf(PlainReal(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA)));
+    void Tolerances(WorkingValues& w, float ru, float rl) const {
+        PlainTerms<V> row = terms;
+        row.Row(rl);
+        StoreTolerances<V>(w, row, PlainReal(ru));
     }
 
-    void Row(const WorkingValues& w) {
-        rl = w.Rl;
-        if constexpr (V == Variable::Bottom) {
-            upRl = up * rl * span;  // (up * rl) * (uh - um), as the formula groups it
-            downRl = down * rl * span;
-        } else {
-            upRl = up * rl;
-            downRl = down * rl;
-        }
-    }
+    void Row(const WorkingValues& w) { terms.Row(w.Rl); }
 
     Pair operator()(WorkingValues& w) const {
-        const long double ru = w.Ru;
-        float u;
-        if constexpr (V == Variable::Middle) {
-            u = StoreOf(PlainReal(ul + (span / (ru + rl)) * rl));
-            w.UTolA = StoreOf(PlainReal(ul + (span / (up * ru + downRl)) * rl * down));
-            w.UTolB = StoreOf(PlainReal(ul + (span / (down * ru + upRl)) * rl * up));
-        } else if constexpr (V == Variable::Top) {
-            u = StoreOf(PlainReal((span * ru) / rl + um));
-            w.UTolA = StoreOf(PlainReal((up * ru * span) / downRl + um));
-            w.UTolB = StoreOf(PlainReal((down * ru * span) / upRl + um));
-        } else {
-            u = StoreOf(PlainReal(um - (span * rl) / ru));
-            w.UTolA = StoreOf(PlainReal(um - upRl / (down * ru)));
-            w.UTolB = StoreOf(PlainReal(um - downRl / (up * ru)));
-        }
-        w.TolSpread = StoreOf(PlainReal(std::fabs(static_cast<long double>(w.UTolB) - w.UTolA)));
+        const PlainReal ru = w.Ru;
+        const float u = StoreOf(BranchVoltage<V>(terms, ru));
+        StoreTolerances<V>(w, terms, ru);
         return {u, StoreOf(PlainReal(static_cast<long double>(u) - target))};
     }
 };
@@ -223,9 +265,30 @@ inline char* Put(char* p, const Text& t) {
     return p + t.length;
 }
 
-// Writes r's text at p and keeps it in t when it fits.
+// The result line's columns: rl, ru, the sum, the deviation, the voltage and the spread,
+// each a FloatToEng text with its decimals and width, and the blanks after it.
+struct Column {
+    int decimals;
+    int width;
+    int gap;
+};
+constexpr Column kColumns[6] = {{2, 7, 1}, {2, 7, 1}, {3, 8, 2}, {2, 9, 1}, {3, 8, 2}, {2, 7, 0}};
+
+template <std::size_t K>
+inline char* Gap(char* p) {
+    for (int i = 0; i < kColumns[K].gap; ++i) *p++ = ' ';
+    return p;
+}
+
+template <std::size_t K>
+inline char* WriteColumn(char* p, Extended::Real v) {
+    return Gap<K>(MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v));
+}
+
+// Writes r's text at p and keeps it in t when it fits (the resistor columns).
 inline char* MakeText(char* p, Text& t, float r) {
-    char* end = MyStrings::WriteFloatToEng(p, 2, 7, true, r);
+    static_assert(kColumns[0].decimals == kColumns[1].decimals && kColumns[0].width == kColumns[1].width);
+    char* end = MyStrings::WriteFloatToEng(p, kColumns[0].decimals, kColumns[0].width, true, r);
     const auto length = static_cast<std::size_t>(end - p);
     if (length < sizeof t.text + 1) {
         std::memcpy(t.text, p, length);
@@ -237,43 +300,105 @@ inline char* MakeText(char* p, Text& t, float r) {
 // A line: six numbers of at most 30 characters each, their blanks, the write room.
 constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 
-// The walk over both resistors. The upper resistor's walk is the same for every lower
-// resistor: its first pass steps it and keeps each value, later passes replay them (so a
-// fault of the stepping comes where the first pass meets it, after the lines before it).
-// The lower resistor's text is made once a row and each upper resistor's once a search.
-// sink(values, line) takes each listed pair.
+// The pair's result line in line: the resistors' kept texts (made where not yet), then
+// the other four columns.
+inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v) {
+    char* q = Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl));
+    q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru));
+    q = WriteColumn<2>(q, v.total());
+    q = WriteColumn<3>(q, v.deviation);
+    q = WriteColumn<4>(q, v.u);
+    q = WriteColumn<5>(q, v.spread);
+    return {line, static_cast<std::size_t>(q - line)};
+}
+
+// The upper resistor's walk, the same for every lower resistor: the first pass steps it
+// and keeps each value (its end value last), later passes replay them (so a fault of the
+// stepping comes where the first pass meets it, after the lines before it). Moves w.Ru on
+// from the j-th value of the row; false where the row ends.
+inline bool NextUpper(WorkingValues& w, const SearchOptions& options, std::size_t j,
+                      std::vector<float>& values, bool& complete) {
+    if (complete) {
+        w.Ru = values[j + 1];
+        return j + 2 != values.size();
+    }
+    if (values.empty()) values.push_back(w.Ru);
+    w.Ru = Step(options, w.Reihe, w.Ru);
+    values.push_back(w.Ru);
+    complete = w.Ru >= w.RuMax;
+    return !complete;
+}
+
+// With the plain tap branch the tolerance extremes can be deferred (Evaluator::defer):
+// they are worked out only for a pair that is looked at (CompletePair) and, at the end,
+// for the last pair evaluated (FinishWalk).
+template <class R, Variable V>
+constexpr bool kDeferrable = std::is_same_v<R, PlainReal>&& V == Variable::Middle;
+
+template <class R, Variable V>
+inline bool Defers(const Evaluator<R, V>& evaluate) {
+    if constexpr (kDeferrable<R, V>) return evaluate.defer;
+    return false;
+}
+
+// Evaluates the pair in w; with the tolerance extremes deferred, its voltage alone.
+template <class R, Variable V>
+inline Pair EvaluatePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, float& lastRu,
+                         float& lastRl) {
+    if constexpr (kDeferrable<R, V>) {
+        if (defer) {
+            lastRu = w.Ru;
+            lastRl = w.Rl;
+            return evaluate.Voltage(w);
+        }
+    }
+    return evaluate(w);
+}
+
+template <class R, Variable V>
+inline void CompletePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w) {
+    if constexpr (kDeferrable<R, V>) {
+        if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+    }
+}
+
+// The end state, also when a fault ends the walk.
+template <class R, Variable V>
+inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, std::size_t evaluated,
+                       float lastRu, float lastRl, SearchStats* stats) {
+    if constexpr (kDeferrable<R, V>) {
+        if (defer && evaluated > 0) evaluate.Tolerances(w, lastRu, lastRl);
+    }
+    if (stats) stats->evaluated = evaluated;
+}
+
+// The walk over both resistors: the lower one a row at a time, the upper one along each
+// row. Each pair evaluated is noted for the stats and, within MaxErr, handed to sink with
+// its line: sink(values, line). The lower resistor's text is made once a row and each
+// upper resistor's once a search.
 template <class R, Variable V, class Sink>
 std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink& sink) {
     const bool ruFixed = options.ruFixed;
     const bool rlFixed = options.rlFixed;
     SearchStats* const stats = options.stats;
-    std::vector<float> upper;  // the upper walk's values, its end value last
-    std::vector<Text> upperText;
-    bool upperComplete = false;
-    Text lowerText{};
-    char line[kLineRoom];
-    std::size_t evaluated = 0;
-    float closest = std::numeric_limits<float>::infinity();
     if (stats) *stats = SearchStats{};
-
     float ruFirst = w.Ru;
     float rlFirst = w.Rl;
     if ((!ruFixed && !First(options, w.RuMin, ruFirst, w.RuMax)) ||
         (!rlFixed && !First(options, w.RlMin, rlFirst, w.RlMax, V == Variable::Bottom))) {
         return 0;
     }
+    std::vector<float> upper;
+    bool upperComplete = false;
+    std::vector<Text> upperText;
+    Text lowerText{};
+    char line[kLineRoom];
+    float closest = std::numeric_limits<float>::infinity();
     Evaluator<R, V> evaluate(w);
-    constexpr bool kDeferrable = std::is_same_v<R, PlainReal> && V == Variable::Middle;
-    bool defer = false;
-    if constexpr (kDeferrable) defer = evaluate.defer;
+    const bool defer = Defers(evaluate);
+    std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
-    // With the tolerance extremes deferred: those of the last pair evaluated, for the end state.
-    const auto finish = [&] {
-        if constexpr (kDeferrable) {
-            if (defer && evaluated > 0) evaluate.Tolerances(w, lastRu, lastRl);
-        }
-    };
     try {
         if (!rlFixed) w.Rl = rlFirst;
         for (;;) {
@@ -281,24 +406,11 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             lowerText.length = 0;
             evaluate.Row(w);
             for (std::size_t j = 0;; ++j) {
-                Pair p;
-                if constexpr (kDeferrable) {
-                    if (defer) {
-                        p = evaluate.Voltage(w);
-                        lastRu = w.Ru;
-                        lastRl = w.Rl;
-                    } else {
-                        p = evaluate(w);
-                    }
-                } else {
-                    p = evaluate(w);
-                }
+                const Pair p = EvaluatePair(evaluate, defer, w, lastRu, lastRl);
                 ++evaluated;
                 const float distance = std::fabs(p.deviation);
                 if (distance <= w.MaxErr || (stats && distance < closest)) {
-                    if constexpr (kDeferrable) {
-                        if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
-                    }
+                    CompletePair(evaluate, defer, w);
                     const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
                     if (stats && distance < closest) {
                         closest = distance;
@@ -307,48 +419,20 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
                     }
                     if (distance <= w.MaxErr) {
                         if (upperText.size() <= j) upperText.resize(j + 1, Text{});
-                        char* q =
-                            lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, w.Rl);
-                        *q++ = ' ';
-                        q = upperText[j].length != 0 ? Put(q, upperText[j]) : MakeText(q, upperText[j], w.Ru);
-                        *q++ = ' ';
-                        q = MyStrings::WriteFloatToEng(q, 3, 8, true, values.total());
-                        *q++ = ' ';
-                        *q++ = ' ';
-                        q = MyStrings::WriteFloatToEng(q, 2, 9, true, p.deviation);
-                        *q++ = ' ';
-                        q = MyStrings::WriteFloatToEng(q, 3, 8, true, p.u);
-                        *q++ = ' ';
-                        *q++ = ' ';
-                        q = MyStrings::WriteFloatToEng(q, 2, 7, true, w.TolSpread);
-                        sink(values, std::string_view(line, static_cast<std::size_t>(q - line)));
+                        sink(values, WriteLine(line, lowerText, upperText[j], values));
                     }
                 }
-                if (ruFixed) break;
-                if (upperComplete) {
-                    w.Ru = upper[j + 1];
-                    if (j + 2 == upper.size()) break;
-                    continue;
-                }
-                if (upper.empty()) upper.push_back(w.Ru);
-                w.Ru = Step(options, w.Reihe, w.Ru);
-                upper.push_back(w.Ru);
-                if (w.Ru >= w.RuMax) {
-                    upperComplete = true;
-                    break;
-                }
+                if (ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
             }
             if (rlFixed) break;
             w.Rl = Step(options, w.Reihe, w.Rl);
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
-        finish();
-        if (stats) stats->evaluated = evaluated;
+        FinishWalk(evaluate, defer, w, evaluated, lastRu, lastRl, stats);
         throw;
     }
-    finish();
-    if (stats) stats->evaluated = evaluated;
+    FinishWalk(evaluate, defer, w, evaluated, lastRu, lastRl, stats);
     return evaluated;
 }
 
@@ -364,10 +448,10 @@ std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions&
 
 template <class Sink>
 std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
-#if !VARDIN_EXTENDED_MPFR
     // The plain loop computes in long double, which is the extended value only on the x87.
-    if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
-#endif
+    if constexpr (Extended::kRealIsLongDouble) {
+        if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
+    }
     return WalkBranch<X>(w, variable, options, sink);
 }
 
@@ -376,19 +460,12 @@ bool Positive(float r) { return r > 0.0f && std::isfinite(r); }
 }  // namespace
 
 void AppendResultLine(std::string& line, const PairValues& pair) {
-    using MyStrings::AppendFloatToEng;
+    const Extended::Real values[6] = {pair.rl, pair.ru, pair.total(), pair.deviation, pair.u, pair.spread};
     line.clear();
-    AppendFloatToEng(line, 2, 7, true, pair.rl);
-    line += ' ';
-    AppendFloatToEng(line, 2, 7, true, pair.ru);
-    line += ' ';
-    AppendFloatToEng(line, 3, 8, true, pair.total());
-    line += "  ";
-    AppendFloatToEng(line, 2, 9, true, pair.deviation);
-    line += ' ';
-    AppendFloatToEng(line, 3, 8, true, pair.u);
-    line += "  ";
-    AppendFloatToEng(line, 2, 7, true, pair.spread);
+    for (std::size_t k = 0; k < 6; ++k) {
+        MyStrings::AppendFloatToEng(line, kColumns[k].decimals, kColumns[k].width, true, values[k]);
+        line.append(static_cast<std::size_t>(kColumns[k].gap), ' ');
+    }
 }
 
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {
@@ -400,13 +477,22 @@ bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {
            Positive(ruFirst) && Positive(rlFirst);
 }
 
-std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
-    return SearchWith(w, variable, options, [&sink](const PairValues& values, std::string_view line) {
+namespace {
+
+// Hands each listed pair to a PairSink with its line.
+auto ToPairSink(const PairSink& sink) {
+    return [&sink](const PairValues& values, std::string_view line) {
         ListedPair pair;
         static_cast<PairValues&>(pair) = values;
         pair.line = line;
         sink(pair);
-    });
+    };
+}
+
+}  // namespace
+
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
+    return SearchWith(w, variable, options, ToPairSink(sink));
 }
 
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const LineSink& sink) {
@@ -415,12 +501,7 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 }
 
 std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
-    return WalkBranch<X>(w, variable, options, [&sink](const PairValues& values, std::string_view line) {
-        ListedPair pair;
-        static_cast<PairValues&>(pair) = values;
-        pair.line = line;
-        sink(pair);
-    });
+    return WalkBranch<X>(w, variable, options, ToPairSink(sink));
 }
 
 }  // namespace Divider

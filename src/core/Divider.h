@@ -14,22 +14,15 @@
 
 namespace Divider {
 
-// The series selector's items: index = WorkingValues::Reihe, with the tolerance for the spread.
-struct SeriesItem {
-    const char* text;
-    std::uint8_t reihe;
-    float tol;
-};
-inline constexpr std::array<SeriesItem, 3> kSeriesItems{{
-    {"E6", Series::E6, 0.1f},
-    {"E12", Series::E12, 0.05f},
-    {"E24", Series::E24, 0.01f},
-}};
-
 enum class Variable { Top, Middle, Bottom };
 
 // Column header above the result lines for the variable voltage.
 const char* HeaderCaption(Variable variable);
+
+// The search inputs of the window's defaults: 5 V over the divider, 1.275 V wanted at the
+// tap, 0 V at the bottom, both resistors bounded by 1 and 10e6; every other working value
+// at its creation value.
+WorkingValues DefaultSearchInputs();
 
 // True when Ul <= Um <= Uh or Ul >= Um >= Uh.
 bool VoltageOrderOk(float uh, float um, float ul);
@@ -107,9 +100,5 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 // denominator is positive and no intermediate leaves the extended range; only the
 // stores into floats can still overflow.
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options);
-
-// Search with every operation checked whatever the inputs: what Search runs when a fault
-// is possible. For comparing the two.
-std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 }  // namespace Divider

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Extended.h"
-
-#if VARDIN_EXTENDED_MPFR
-
 #include <cmath>
 #include <cstring>
 #include <ostream>
+
+#include "Extended.h"
 
 namespace Extended {
 namespace {
@@ -404,5 +402,3 @@ std::string DecimalDigits(const Real& a, int digits, long& exponent) {
 }
 
 }  // namespace Extended
-
-#endif

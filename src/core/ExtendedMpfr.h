@@ -11,7 +11,13 @@
 #include <iosfwd>
 #include <string>
 
+#define VARDIN_EXTENDED_CONSTEXPR
+
 namespace Extended {
+
+// The extended value is no hardware type: plain long double arithmetic does not give its
+// bits, nor are its bytes the x87's.
+inline constexpr bool kRealIsLongDouble = false;
 
 struct Real {
     static constexpr int kPrecision = 64;

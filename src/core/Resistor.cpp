@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Extended.h"
+#include "Series.h"
 
 namespace Resistor {
 namespace {
@@ -61,16 +62,11 @@ R MantissaIn(R value, int e) { return e >= 0 ? OverPow10(value, e) : TimesPow10(
 
 // Zero, negative, NaN and infinite values fault in the logarithm.
 Decade Split(R value) {
-#if VARDIN_EXTENDED_MPFR
     // The logarithm's faults; the decade is the one the x87's logarithm gives.
     if (value == 0) Extended::RaiseDivisionByZero();
     if (value < 0 || Extended::IsNan(value)) Extended::RaiseInvalidOperation();
     if (!Extended::IsFinite(value)) Extended::RaiseOverflow();
     int e = Extended::FloorLog10(value);
-#else
-    const R lg = Extended::Log10(X(value)).v;
-    int e = Extended::ToInt(Extended::Floor(lg));
-#endif
     R m = MantissaIn(value, e);
     // The logarithm may land on the wrong side of a decade boundary; the
     // comparison of the mantissa with 1 and 10 is exact for exact powers.
@@ -96,33 +92,6 @@ int CodeOf(R m) {
     return c;
 }
 
-struct Series {
-    const std::uint8_t* codes;
-    const long double* upper;  // inclusive upper mantissa of each member's band
-    int count;
-};
-
-constexpr std::uint8_t kE6[] = {10, 15, 22, 33, 47, 68};
-constexpr long double kE6Upper[] = {1.25L, 1.85L, 2.75L, 4.0L, 5.85L, 8.4L};
-
-constexpr std::uint8_t kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
-constexpr long double kE12Upper[] = {1.1L, 1.35L, 1.65L, 2.0L, 2.45L, 3.0L,
-                                     3.6L, 4.3L,  5.15L, 6.2L, 7.5L,  9.1L};
-
-constexpr std::uint8_t kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                 33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
-constexpr long double kE24Upper[] = {1.05L, 1.15L, 1.25L, 1.4L,  1.55L, 1.7L,  1.9L,  2.1L,
-                                     2.3L,  2.55L, 2.85L, 3.15L, 3.45L, 3.75L, 4.1L,  4.5L,
-                                     4.9L,  5.35L, 5.9L,  6.5L,  7.2L,  7.85L, 8.65L, 9.55L};
-
-constexpr Series kSeries[] = {
-    {kE6, kE6Upper, 6},
-    {kE12, kE12Upper, 12},
-    {kE24, kE24Upper, 24},
-};
-
-const Series& SeriesOf(std::uint8_t series) { return kSeries[series < 2 ? series : 2]; }
-
 // The member a value counts as when stepping: code c of decade e, c in 10..99.
 // A code of 100 is the first member of the next decade; below 1 ohm a mantissa
 // of 9.5 or more counts as the next power of ten.
@@ -139,7 +108,7 @@ Decade StepStart(R value, int& c) {
 }  // namespace
 
 R RoundToSeries(std::uint8_t series, R value) {
-    const Series& s = SeriesOf(series);
+    const ESeries::Decade& s = ESeries::DecadeOf(series);
     const Decade d = Split(value);
     int code = 100;
     for (int i = 0; i < s.count; ++i) {
@@ -152,7 +121,7 @@ R RoundToSeries(std::uint8_t series, R value) {
 }
 
 R NextHigher(std::uint8_t series, R value) {
-    const Series& s = SeriesOf(series);
+    const ESeries::Decade& s = ESeries::DecadeOf(series);
     int c = 0;
     const Decade d = StepStart(value, c);
     int next = 100;
@@ -168,7 +137,7 @@ R NextHigher(std::uint8_t series, R value) {
 }
 
 R NextLower(std::uint8_t series, R value) {
-    const Series& s = SeriesOf(series);
+    const ESeries::Decade& s = ESeries::DecadeOf(series);
     int c = 0;
     Decade d = StepStart(value, c);
     int prev = 0;

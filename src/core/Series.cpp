@@ -85,8 +85,6 @@ bool IsMember(const std::vector<float>& m, float f) { return std::binary_search(
 
 }  // namespace
 
-const Info& InfoOf(Id id) { return kAll[static_cast<std::size_t>(id)]; }
-
 bool Find(std::string_view name, Id& id) {
     for (const Info& info : kAll) {
         const std::string_view n(info.name);
@@ -103,10 +101,6 @@ bool Find(std::string_view name, Id& id) {
     }
     return false;
 }
-
-bool FromTable(Id id) { return id == Id::E48 || id == Id::E96 || id == Id::E192; }
-
-std::uint8_t Reihe(Id id) { return static_cast<std::uint8_t>(FromTable(id) ? 2 : static_cast<int>(id)); }
 
 const std::vector<int>& Codes(Id id) { return TableOf(id).codes; }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -44,16 +45,53 @@ inline constexpr std::array<Info, 6> kAll{{
     {Id::E192, "E192", 192, 0.005f},
 }};
 
-const Info& InfoOf(Id id);
+constexpr const Info& InfoOf(Id id) { return kAll[static_cast<std::size_t>(id)]; }
 
 // "E6" ... "E192", case-insensitive.
 bool Find(std::string_view name, Id& id);
 
 // True for E48, E96 and E192 (the tables); false for the Resistor series.
-bool FromTable(Id id);
+constexpr bool FromTable(Id id) { return id == Id::E48 || id == Id::E96 || id == Id::E192; }
 
-// The Resistor series index (WorkingValues::Reihe) of E6, E12 and E24.
-std::uint8_t Reihe(Id id);
+// ---- The Resistor series: E6, E12 and E24 ---------------------------------------------
+// The series index every Resistor function takes (WorkingValues::Reihe), in kAll's order:
+// 0 = E6, 1 = E12, 2 = E24; the tables count as E24. An index above 2 is taken as E24.
+constexpr std::uint8_t Reihe(Id id) {
+    return static_cast<std::uint8_t>(FromTable(id) ? 2 : static_cast<int>(id));
+}
+constexpr Id IdOfReihe(std::uint8_t reihe) { return reihe == 0 ? Id::E6 : reihe == 1 ? Id::E12 : Id::E24; }
+inline constexpr std::size_t kResistorSeries = 3;  // kAll[0..2]
+
+// A Resistor series' members of one decade as two-digit codes (10 to 91), each with the
+// inclusive upper mantissa of its rounding band (Resistor.h).
+struct Decade {
+    const std::uint8_t* codes;
+    const long double* upper;
+    int count;
+};
+
+namespace detail {
+inline constexpr std::uint8_t kE6[] = {10, 15, 22, 33, 47, 68};
+inline constexpr long double kE6Upper[] = {1.25L, 1.85L, 2.75L, 4.0L, 5.85L, 8.4L};
+
+inline constexpr std::uint8_t kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+inline constexpr long double kE12Upper[] = {1.1L, 1.35L, 1.65L, 2.0L, 2.45L, 3.0L,
+                                            3.6L, 4.3L,  5.15L, 6.2L, 7.5L,  9.1L};
+
+inline constexpr std::uint8_t kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                                        33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+inline constexpr long double kE24Upper[] = {1.05L, 1.15L, 1.25L, 1.4L,  1.55L, 1.7L,  1.9L,  2.1L,
+                                            2.3L,  2.55L, 2.85L, 3.15L, 3.45L, 3.75L, 4.1L,  4.5L,
+                                            4.9L,  5.35L, 5.9L,  6.5L,  7.2L,  7.85L, 8.65L, 9.55L};
+
+inline constexpr Decade kDecades[kResistorSeries] = {
+    {kE6, kE6Upper, 6},
+    {kE12, kE12Upper, 12},
+    {kE24, kE24Upper, 24},
+};
+}  // namespace detail
+
+constexpr const Decade& DecadeOf(std::uint8_t reihe) { return detail::kDecades[Reihe(IdOfReihe(reihe))]; }
 
 // Three-digit codes of one decade, 100 to 988 (E48, E96, E192).
 const std::vector<int>& Codes(Id id);

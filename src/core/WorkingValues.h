@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The window's working values, in volts and ohms, with their creation values,
-// and names for the values of its byte fields.
+// and names for the values of its byte fields (Reihe's are ESeries::Reihe's).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace Divider {
+#include "Series.h"
 
-// Values of WorkingValues::Reihe, the series index every Resistor function takes.
-namespace Series {
-inline constexpr std::uint8_t E6 = 0;
-inline constexpr std::uint8_t E12 = 1;
-inline constexpr std::uint8_t E24 = 2;
-// Members a decade, by series index.
-inline constexpr std::array<int, 3> kSize{6, 12, 24};
-}  // namespace Series
+namespace Divider {
 
 // Values of WorkingValues::ParSel: the resistor the ladder parallels.
 namespace Selection {
@@ -39,7 +32,7 @@ struct WorkingValues {
     float ParHigh = 0;  // high end (100 x)
     float ParR = 0;     // parallel resistor picked on the track bar
     float MaxErr = 0.01f;
-    std::uint8_t Reihe = Series::E24;
+    std::uint8_t Reihe = ESeries::Reihe(ESeries::Id::E24);  // the series index (Series.h)
     float Tol = 0.01f;
     float TolSpread = 0;
     std::array<float, 51> ParTable{};

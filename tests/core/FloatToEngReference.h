@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The engineering text as first written (log10l bands, one x87 division by the group
-// scale, digits one at a time): kept for the tests as a reference the fast text must
-// match byte for byte.
+// The engineering text computed the straightforward way (log10l bands, one x87 division by
+// the group scale, digits one at a time): the reference the fast text must match byte for
+// byte.
 #pragma once
 
 #include <string>

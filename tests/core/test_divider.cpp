@@ -9,7 +9,7 @@
 #include "Divider.h"
 #include "Extended.h"
 #include "Faults.h"
-#include "SearchInputs.h"
+#include "Series.h"
 
 using Divider::Variable;
 
@@ -32,7 +32,7 @@ SearchRun RunSearch(Divider::WorkingValues& w, Variable v, bool ruFixed = false,
 
 TEST(DividerSearch, DefaultSearchListsTheKnownPair) {
     Convert::SetDecimalSeparator('.');
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     const SearchRun run = RunSearch(w, Variable::Middle);
     EXPECT_EQ(run.fault, "");
     EXPECT_EQ(run.pairs, 168u * 168u);
@@ -60,7 +60,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
     } series[] = {{0, 42}, {1, 84}, {2, 168}};
     for (const auto& s : series) {
         for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-            auto w = DefaultInputs();
+            auto w = Divider::DefaultSearchInputs();
             w.Reihe = s.reihe;
             w.MaxErr = 1e30f;
             const SearchRun run = RunSearch(w, v);
@@ -73,7 +73,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
 }
 
 TEST(DividerSearch, TenVoltErrorListsEveryPairInOrder) {
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.MaxErr = 10.0f;
     const SearchRun run = RunSearch(w, Variable::Middle);
     ASSERT_EQ(run.lines.size(), 28224u);
@@ -83,7 +83,7 @@ TEST(DividerSearch, TenVoltErrorListsEveryPairInOrder) {
 }
 
 TEST(DividerSearch, FixedResistors) {
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.MaxErr = 10.0f;
     w.Ru = 4700.0f;
     w.Rl = 1600.0f;
@@ -94,13 +94,13 @@ TEST(DividerSearch, FixedResistors) {
     EXPECT_EQ(w.Ru, 4700.0f);
     EXPECT_EQ(w.Rl, 1600.0f);
 
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.Ru = 4700.0f;
     run = RunSearch(w, Variable::Top, true, false);
     EXPECT_EQ(run.pairs, 168u);
     EXPECT_EQ(w.Ru, 4700.0f);
 
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.Rl = 1600.0f;
     run = RunSearch(w, Variable::Bottom, false, true);
     EXPECT_EQ(run.pairs, 168u);
@@ -143,7 +143,7 @@ TEST(DividerSearch, BranchFormulasAndTolerances) {
 
 TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     // Ru 0 in the middle branch gives U = Uh, then stepping 0 divides by zero.
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.RuMin = 0.0f;
     w.MaxErr = 10.0f;
     SearchRun run = RunSearch(w, Variable::Middle);
@@ -151,19 +151,19 @@ TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0].substr(36, 8), "   5.000");
 
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.RlMin = 0.0f;
     run = RunSearch(w, Variable::Top);
     EXPECT_EQ(run.fault, "Floating point division by zero");
     EXPECT_TRUE(run.lines.empty());
 
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.RuMin = 0.0f;
     run = RunSearch(w, Variable::Bottom);
     EXPECT_EQ(run.fault, "Floating point division by zero");
     EXPECT_TRUE(run.lines.empty());
 
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.RuMin = -5.0f;
     w.MaxErr = 1e30f;
     run = RunSearch(w, Variable::Middle);
@@ -171,7 +171,7 @@ TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     EXPECT_EQ(run.lines.size(), 1u);
 
     // Both resistors 0 in the middle branch: 0/0.
-    w = DefaultInputs();
+    w = Divider::DefaultSearchInputs();
     w.Ru = w.Rl = 0.0f;
     run = RunSearch(w, Variable::Middle, true, true);
     EXPECT_EQ(run.fault, "Floating point division by zero");
@@ -189,7 +189,7 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
         {0.5f, 1.0f, 25},              // below 1 ohm, still ends
     };
     for (const auto& c : cases) {
-        auto w = DefaultInputs();
+        auto w = Divider::DefaultSearchInputs();
         w.RuMin = w.RlMin = c.min;
         w.RuMax = w.RlMax = c.max;
         const SearchRun run = RunSearch(w, Variable::Middle);
@@ -202,7 +202,7 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
 }
 
 TEST(DividerSearch, BottomBranchLowerLoopPassesItsMaximum) {
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.MaxErr = 1e30f;
     w.RuMin = 1000.0f;
     w.RuMax = 1100.0f;  // one upper value
@@ -236,9 +236,14 @@ TEST(DividerSearch, HeadersAndOrderCheck) {
 }
 
 TEST(DividerTables, SeriesItemsAndCreationValues) {
-    EXPECT_EQ(Divider::kSeriesItems[0].tol, 0.1f);
-    EXPECT_EQ(Divider::kSeriesItems[1].tol, 0.05f);
-    EXPECT_EQ(Divider::kSeriesItems[2].tol, 0.01f);
+    // The window's series items are kAll's first entries, by Reihe.
+    EXPECT_EQ(ESeries::kResistorSeries, 3U);
+    for (std::uint8_t reihe = 0; reihe < ESeries::kResistorSeries; ++reihe) {
+        EXPECT_EQ(ESeries::Reihe(ESeries::kAll[reihe].id), reihe);
+    }
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E6).tol, 0.1f);
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E12).tol, 0.05f);
+    EXPECT_EQ(ESeries::InfoOf(ESeries::Id::E24).tol, 0.01f);
     const Divider::WorkingValues w;
     EXPECT_EQ(w.Reihe, 2);
     EXPECT_EQ(w.Tol, 0.01f);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The engineering text against the former implementation (FloatToEngReference), byte for
+// The engineering text against the straightforward reference (FloatToEngReference), byte for
 // byte: random floats, random doubles (any exponent: the groups outside the cached
 // range) and decimal ties at each of the text's roundings.
 #include <gtest/gtest.h>

@@ -22,6 +22,7 @@
 
 #include "Convert.h"
 #include "Divider.h"
+#include "DividerChecked.h"
 #include "Extended.h"
 #include "Sanitized.h"
 #if VARDIN_X87_REFERENCE
@@ -139,9 +140,7 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
             for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
                 for (const auto& [ruFixed, rlFixed] : {std::pair{false, false}, std::pair{false, true},
                                                        std::pair{true, false}, std::pair{true, true}}) {
-                    SearchInput in{v, ruFixed, rlFixed, {}};
-                    in.w.Uh = 5.0f;
-                    in.w.Um = 1.275f;
+                    SearchInput in{v, ruFixed, rlFixed, Divider::DefaultSearchInputs()};
                     in.w.Reihe = series;
                     in.w.RuMin = in.w.RlMin = b.min;
                     in.w.RuMax = in.w.RlMax = b.max;
@@ -162,14 +161,11 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
 TEST(SearchPaths, EveryLineEqualsTheReferenceText) {
     Convert::SetDecimalSeparator('.');
     std::vector<float> walk;
-    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(Divider::Series::E24, r)) walk.push_back(r);
+    for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(ESeries::Reihe(ESeries::Id::E24), r))
+        walk.push_back(r);
     walk.push_back(10e6f);  // the lower walk of the bottom branch includes its maximum
     for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-        Divider::WorkingValues w;
-        w.Uh = 5.0f;
-        w.Um = 1.275f;
-        w.RlMin = w.RuMin = 1.0f;
-        w.RlMax = w.RuMax = 10e6f;
+        Divider::WorkingValues w = Divider::DefaultSearchInputs();
         w.MaxErr = v == Variable::Middle ? 10.0f : 1e30f;
         std::size_t lines = 0;
         std::size_t wrong = 0;

@@ -9,7 +9,6 @@
 
 #include "Divider.h"
 #include "Extended.h"
-#include "SearchInputs.h"
 #include "SeparatorGuard.h"
 #include "Series.h"
 
@@ -48,7 +47,7 @@ const Variable kBranches[] = {Variable::Middle, Variable::Top, Variable::Bottom}
 TEST(SearchPairs, ValuesMatchTheLines) {
     const SeparatorGuard point('.');
     for (Variable v : kBranches) {
-        auto w = DefaultInputs();
+        auto w = Divider::DefaultSearchInputs();
         w.Um = 2.5f;
         w.MaxErr = 0.02f;
         w.RlMax = w.RuMax = 1e4f;
@@ -93,7 +92,7 @@ TEST(SearchWalks, ListedValues) {
         {Variable::Middle, 3, 20, true, {5, 10}, {7}},  // a fixed resistor stays fixed
     };
     for (const auto& c : cases) {
-        auto w = DefaultInputs();
+        auto w = Divider::DefaultSearchInputs();
         w.MaxErr = 1e30f;
         w.RlMin = w.RuMin = c.min;
         w.RlMax = w.RuMax = c.max;
@@ -110,7 +109,7 @@ TEST(SearchWalks, ListedValues) {
         EXPECT_EQ(run.evaluated, expected.size());
     }
     // No listed value from the minimum on: nothing is evaluated.
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.RuMin = 60;
     Divider::SearchOptions o;
     o.walk = Walk::Listed;
@@ -129,12 +128,12 @@ TEST(SearchWalks, SeriesMembers) {
             Divider::SearchOptions o;
             o.walk = Walk::Members;
             o.values = &ESeries::Members(id);
-            const Walked run = Search(DefaultInputs(), v, o);
+            const Walked run = Search(Divider::DefaultSearchInputs(), v, o);
             EXPECT_EQ(run.evaluated, static_cast<std::size_t>(n) * (v == Variable::Bottom ? n + 1 : n));
             EXPECT_EQ(run.fault, "");
         }
     }
-    auto w = DefaultInputs();
+    auto w = Divider::DefaultSearchInputs();
     w.MaxErr = 1e30f;
     w.RuMin = 5;
     w.RuMax = 5.3f;
@@ -160,7 +159,7 @@ TEST(SearchWalks, FaultsKeepTheCount) {
         {3.3e38f, 3.4e38f, 4, Extended::kOverflow},  // 3.3, 3.32, 3.36, 3.40e38: the next is no float
     };
     for (const auto& c : cases) {
-        auto w = DefaultInputs();
+        auto w = Divider::DefaultSearchInputs();
         w.Rl = 2;
         w.RuMin = c.ruMin;
         w.RuMax = c.ruMax == 3.4e38f ? std::numeric_limits<float>::max() : c.ruMax;
@@ -176,7 +175,7 @@ TEST(SearchWalks, FaultsKeepTheCount) {
 
 // The closest pair is the first of smallest |deviation| over every pair evaluated, listed or not.
 TEST(SearchStats, ClosestPair) {
-    auto all = DefaultInputs();
+    auto all = Divider::DefaultSearchInputs();
     all.MaxErr = 1e30f;
     all.RlMax = all.RuMax = 1e3f;
     const Walked every = Search(all, Variable::Middle, {});

@@ -21,7 +21,6 @@
 #include "Extended.h"
 #include "Faults.h"
 #include "SearchBounds.h"
-#include "SearchInputs.h"
 #include "SeriesTables.h"
 
 namespace {
@@ -86,7 +85,7 @@ Range WalkLength(std::uint8_t series, float min, float max, bool inclusive) {
 }
 
 Divider::WorkingValues Values(std::uint8_t series, float min, float max) {
-    Divider::WorkingValues w = DefaultInputs();
+    Divider::WorkingValues w = Divider::DefaultSearchInputs();
     w.Reihe = series;
     w.RuMin = w.RlMin = min;
     w.RuMax = w.RlMax = max;

@@ -8,7 +8,7 @@ import signal
 import sys
 import tempfile
 
-from window_test import SKIP, Failure, Skip, screenshot, stop
+from x11 import SKIP, Failure, Skip, screenshot, stop
 
 
 def main(test, argv, doc, tools, timeout, stop_order, screen_env="env"):

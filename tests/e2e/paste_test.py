@@ -121,11 +121,7 @@ def test(args, workdir, procs):
     text = wt.wait_for("the memo's text on the clipboard", memo_text, timeout=10, interval=0.3)
     check(text == MARKER + CLIPBOARD_TEXT + PRIMARY_TEXT, "real texts pasted into the memo (memo holds %r)" % text)
 
-    run(["xdotool", "key", "alt+F4"], env)
-    try:
-        code = procs["vardin"].wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end within 10 s of Alt+F4")
+    code = wt.close_with_alt_f4(procs["vardin"], env)
     check(code == 0, "program ended with exit code %d" % code)
 
 

@@ -21,7 +21,7 @@ import time
 
 import harness
 import window_test as wt
-from window_test import Failure, check, log, run
+from window_test import check, log, run
 
 HOME_PAGE = "https://www.example.org/vardin/"
 MAIL_URL = "mailto:vardin@example.org"
@@ -92,11 +92,7 @@ def session(answer, vardin, places, workdir, env, procs):
             check(not boxes(env), "no box opens after %s when xdg-open succeeds" % button)
             log("ok: %s handed over, no box" % button)
 
-    run(["xdotool", "key", "alt+F4"], env)
-    try:
-        code = procs["vardin"].wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end within 10 s of Alt+F4")
+    code = wt.close_with_alt_f4(procs["vardin"], env)
     check(code == 0, "program ended with exit code %d" % code)
 
 

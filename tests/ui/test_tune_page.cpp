@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(form->W.ParTable[std::size_t(i)], float(entries[i]));
         }
         for (std::size_t i = std::size_t(entries.size()); i < form->W.ParTable.size(); ++i) {
-            QCOMPARE(form->W.ParTable[i], 0.0f);  // above the maximum: as before
+            QCOMPARE(form->W.ParTable[i], 0.0f);  // above the maximum: left at zero
         }
         // The selection click refreshes neither display; on E6 the thumb was pulled from 10
         // to 6 before the ladder was built, so the update saw the empty ladder.
@@ -434,7 +434,6 @@ private slots:
         QVERIFY(form->Image1->toolTip().isEmpty());
         ShowPage(form->Tune);
         QCOMPARE(form->Image1->toolTip(), kImageHint);
-        QVERIFY(form->Image1ShowHint);
         ClickImage(kUpperY);
         QCOMPARE(int(form->W.ParSel), 2);
         const std::array<float, 51> ladder = form->W.ParTable;
@@ -451,7 +450,6 @@ private slots:
         QCOMPARE(int(form->W.ParSel), 0);
         QCOMPARE(Differences(form->Image1->Picture, Reference(0), kWholePicture), QString());
         QVERIFY(form->Image1->toolTip().isEmpty());
-        QVERIFY(!form->Image1ShowHint);
         QVERIFY(form->W.ParTable == ladder);  // the ladder stays until the next click
         QCOMPARE(form->W.ParLow, 10000.0f);
 

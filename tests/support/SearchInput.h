@@ -37,7 +37,7 @@ inline float Voltage(FuzzInput& in) {
 }
 
 inline float Resistance(FuzzInput& in) {
-    const std::vector<int>& codes = SeriesTables::Codes(Divider::Series::E24);
+    const std::vector<int>& codes = SeriesTables::Codes(ESeries::Reihe(ESeries::Id::E24));
     const std::uint8_t pick = in.U8();
     float r;
     if (pick < 160) {

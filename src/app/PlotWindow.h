@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The separate window with the plot of the last search's pairs, its export buttons below.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "PairPlot.h"
+
+class QPushButton;
+
+// The plot itself. Pointing at a mark tells its pair, a click picks it; the arrow keys walk the
+// front and Enter picks the front pair walked to.
+class PlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotView(QWidget* parent = nullptr);
+
+    void SetData(std::shared_ptr<const PairPlot::Data> data);
+    const PairPlot::Data* Data() const { return data_.get(); }
+    // Where pair i's mark is drawn.
+    QPointF MarkAt(std::size_t i);
+    // The pair under pos, if any.
+    std::optional<std::size_t> PairAt(QPointF pos);
+    // The front pair the keys have walked to, as its place in the front.
+    std::optional<std::size_t> Walked() const { return walked_; }
+
+    // Called with the pair's index when the user picks a mark.
+    std::function<void(std::size_t pair)> picked;
+
+    QSize sizeHint() const override { return {720, 440}; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Ready();
+    void Walk(int step);
+    void Pick(std::size_t pair);
+
+    std::shared_ptr<const PairPlot::Data> data_;
+    std::unique_ptr<PairPlot::Layout> layout_;
+    std::unique_ptr<PairPlot::Index> index_;
+    QImage picture_;
+    std::optional<std::size_t> walked_;
+};
+
+class PlotWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own, deleted with parent.
+    explicit PlotWindow(QWidget* parent);
+
+    // Shows data, titled with its search, in front.
+    void Show(std::shared_ptr<const PairPlot::Data> data);
+
+    PlotView* View() const { return view_; }
+    // The plot at the view's size: as a PNG, or as SVG when path ends in ".svg". Through a
+    // temporary file that replaces path once complete; a failure raises Extended::Fault
+    // "Cannot write <path>: <reason>".
+    void SaveImage(const QString& path) const;
+    void CopyImage() const;
+
+private:
+    void AskAndSave();
+    QImage Image() const;
+
+    PlotView* view_;
+    QPushButton* save_;
+    QPushButton* copy_;
+};

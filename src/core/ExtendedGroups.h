@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The engineering text's groups: a value as n * 10^g with g a multiple of three and n
+// in [1, 1000), where g = 3 * floor(floor(log10l |v|) / 3) and n = |v| / expl(g * ln10)
+// rounded once to the extended format, exactly as the x87's log10l and expl give them.
+// Each backend finds them its own way (ExtendedX87Groups.h, ExtendedMpfrGroups.h) with
+// the same results, through the same interface: the tables it builds once
+// (GroupTables) and GroupOf(tables, value).
+#pragma once
+
+#include <cstdint>
+
+#include "Extended.h"
+
+namespace Extended {
+
+// Magnitudes below the long double nearest 1e-18 count as zero.
+inline constexpr long double kGroupZeroLimit = 1e-18L;
+
+struct Grouped {
+    enum class Kind : std::uint8_t { Zero, Number, Infinite, Nan };
+    Kind kind = Kind::Zero;
+    bool negative = false;  // a negative number or -infinity (never NaN)
+    int g = 0;              // the group exponent of a number
+    // n = significand * 2^(exponent - 63), the significand's top bit set; n lies within a
+    // relative 1e-15 of [1, 1000), so exponent is in -1..10.
+    std::uint64_t significand = 0;
+    int exponent = 0;
+};
+
+// floor(k / 3).
+inline int FloorDiv3(long k) { return static_cast<int>(k >= 0 ? k / 3 : -((-k + 2) / 3)); }
+
+}  // namespace Extended
+
+#if VARDIN_EXTENDED_MPFR
+#include "ExtendedMpfrGroups.h"
+#else
+#include "ExtendedX87Groups.h"
+#endif

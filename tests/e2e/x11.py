@@ -1,0 +1,231 @@
+# SPDX-License-Identifier: MIT
+"""What the real-window tests do on an X display: start Xvfb and openbox, run X clients and poll them,
+read window geometry, frames, the clipboard and the screen. Failure and Skip end a test (failed, skipped)."""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import time
+
+SKIP = 77  # the exit code of a skipped test
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+def run(args, env, timeout=10, check=True):
+    """Runs a command and returns its standard output."""
+    try:
+        done = subprocess.run(args, env=env, timeout=timeout, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
+    except subprocess.TimeoutExpired:
+        raise Failure("timed out after %ss: %s" % (timeout, " ".join(args)))
+    if check and done.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.strip()))
+    return done.stdout
+
+
+def wait_for(what, probe, timeout=10.0, interval=0.1):
+    """Polls probe() until it returns something true; returns that or fails with what."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def stop(proc, name):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        log("%s did not end on SIGTERM; killing it" % name)
+        proc.kill()
+        proc.wait(timeout=5)
+
+
+def read_line(fd, timeout):
+    """Reads one line from fd within timeout seconds; returns '' on EOF or timeout."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return ""
+        chunk = os.read(fd, 64)
+        if not chunk:
+            return ""
+        data += chunk
+    return data.decode().strip()
+
+
+def start_xvfb(workdir, screen="1024x768x24"):
+    """Starts Xvfb with one screen of the given size on a free display; returns (process, display)."""
+    xvfb = shutil.which("Xvfb")
+    if xvfb is None:
+        raise Skip("Xvfb is not installed (Debian package xvfb)")
+    errors = ""
+    first = 100 + os.getpid() % 400
+    tried = 0
+    for number in range(first, first + 200):
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+            continue
+        tried += 1
+        if tried > 5:
+            break
+        read_end, write_end = os.pipe()
+        err_path = os.path.join(workdir, "xvfb-%d.log" % number)
+        with open(err_path, "w") as err:
+            proc = subprocess.Popen(
+                [xvfb, ":%d" % number, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp",
+                 "-displayfd", str(write_end)],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
+        os.close(write_end)
+        ready = read_line(read_end, 10)
+        os.close(read_end)
+        if ready == str(number) and proc.poll() is None:
+            return proc, ":%d" % number
+        stop(proc, "Xvfb")
+        with open(err_path) as err:
+            errors = err.read().strip()
+    raise Skip("Xvfb could not start a server%s" % (": " + errors[-600:] if errors else ""))
+
+
+def client_env(display, workdir):
+    """The environment for X clients: only our display, the C locale, no Qt overrides."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER")}
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env.update({"DISPLAY": display, "LANG": "C", "LC_ALL": "C", "QT_QPA_PLATFORM": "xcb",
+                "HOME": workdir, "XDG_CONFIG_HOME": os.path.join(workdir, "config"),
+                "XDG_CACHE_HOME": os.path.join(workdir, "cache"), "XDG_RUNTIME_DIR": runtime})
+    return env
+
+
+def xwininfo(window, env, *options):
+    return run(["xwininfo", *options, "-id", str(window)], env)
+
+
+def geometry(window, env):
+    """Absolute position and size of a window: (x, y, width, height)."""
+    info = xwininfo(window, env)
+    values = {}
+    for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+        match = re.search(r"^\s*%s:\s*(-?\d+)" % re.escape(key), info, re.M)
+        if not match:
+            raise Failure("no %r in xwininfo output:\n%s" % (key, info))
+        values[key] = int(match.group(1))
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
+            values["Height"])
+
+
+def frame_of(window, env):
+    """The window manager's frame: the client's ancestor that is a child of the root window."""
+    current = window
+    for _ in range(10):
+        tree = xwininfo(current, env, "-tree")
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+        if not root or not parent:
+            raise Failure("no root or parent in xwininfo output:\n" + tree)
+        root, parent = root.group(1), parent.group(1)
+        if parent == root:
+            return None if current == window else current
+        current = parent
+    raise Failure("window %s: no frame below the root window" % window)
+
+
+def frame_extents(window, env):
+    out = run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], env)
+    match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+    return tuple(int(v) for v in match.groups()) if match else None
+
+
+def find_window(env, title):
+    """The viewable top-level window with the exact title, once the manager has framed it."""
+    out = run(["xdotool", "search", "--name", "^%s$" % re.escape(title)], env, check=False)
+    # A window may vanish between the search and the queries: such a one just does not count.
+    viewable = [w for w in out.split()
+                if "IsViewable" in run(["xwininfo", "-id", w], env, check=False)
+                and title in run(["xprop", "-id", w, "WM_NAME"], env, check=False)]
+    if len(viewable) > 1:
+        raise Failure("more than one window titled %r: %s" % (title, viewable))
+    if viewable and frame_of(viewable[0], env) and frame_extents(viewable[0], env):
+        return viewable[0]
+    return None
+
+
+def settled(measure, timeout=5.0, changed_from=None):
+    """Waits until measure() gives the same value twice 0.3 s apart (and differs from changed_from)."""
+    last = [None]
+
+    def probe():
+        value = measure()
+        stable = value == last[0] and value != changed_from
+        last[0] = value
+        return value if stable else None
+
+    return wait_for("the window geometry to settle", probe, timeout, 0.3)
+
+
+def clipboard(env):
+    """The CLIPBOARD selection's text; '' while nobody owns it (or the owner does not answer in time)."""
+    try:
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, timeout=5,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return ""
+    return out.stdout.decode("utf-8", "replace") if out.returncode == 0 else ""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    log("ok: " + message)
+
+
+def screenshot(env, path):
+    """Saves the screen for a failure report, where ImageMagick's import is at hand."""
+    if shutil.which("import"):
+        try:
+            subprocess.run(["import", "-window", "root", path], env=env, timeout=10,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            return
+        if os.path.exists(path):
+            log("screen saved in " + path)
+
+
+def close_with_alt_f4(proc, env):
+    """Closes the focused window through the window manager; the program's exit code."""
+    run(["xdotool", "key", "alt+F4"], env)
+    try:
+        return proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end within 10 s of Alt+F4")
+
+
+def start_openbox(openbox_rc, env, workdir, procs):
+    """Starts openbox as the window manager of env's display and waits until it manages the screen."""
+    with open(os.path.join(workdir, "openbox.log"), "w") as out:
+        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+    wait_for("openbox to manage the screen",
+             lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
