@@ -26,21 +26,8 @@ endforeach()
 install(FILES ${VARDIN_PACKAGING_DIR}/org.example.vardin.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual page and the changelog go in compressed as Debian wants them: gzip -9n, no name or
-# time stamp in the header, so the same source always gives the same bytes.
-find_program(VARDIN_GZIP gzip REQUIRED)
-set(VARDIN_GZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-set(VARDIN_GZIPPED)
-foreach(doc vardin.1 changelog)
-  add_custom_command(OUTPUT ${VARDIN_GZIP_DIR}/${doc}.gz
-                     COMMAND ${CMAKE_COMMAND} -E copy ${VARDIN_PACKAGING_DIR}/${doc} ${VARDIN_GZIP_DIR}/${doc}
-                     COMMAND ${VARDIN_GZIP} -9nf ${VARDIN_GZIP_DIR}/${doc}
-                     DEPENDS ${VARDIN_PACKAGING_DIR}/${doc}
-                     COMMENT "Compressing ${doc}"
-                     VERBATIM)
-  list(APPEND VARDIN_GZIPPED ${VARDIN_GZIP_DIR}/${doc}.gz)
-endforeach()
-add_custom_target(vardin_gzipped_docs ALL DEPENDS ${VARDIN_GZIPPED})
+# The manual page and the changelog go in compressed (cmake/GzipDocs.cmake).
+vardin_gzip_docs(vardin_gzipped_docs vardin.1 changelog)
 install(FILES ${VARDIN_GZIP_DIR}/vardin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VARDIN_PACKAGING_DIR}/copyright ${VARDIN_GZIP_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vardin)
