@@ -26,21 +26,8 @@ endforeach()
 install(FILES ${VARDIN_PACKAGING_DIR}/org.example.vardin.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual page and the changelog go in compressed as Debian wants them: gzip -9n, no name or
-# time stamp in the header, so the same source always gives the same bytes.
-find_program(VARDIN_GZIP gzip REQUIRED)
-set(VARDIN_GZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-set(VARDIN_GZIPPED)
-foreach(doc vardin.1 changelog)
-  add_custom_command(OUTPUT ${VARDIN_GZIP_DIR}/${doc}.gz
-                     COMMAND ${CMAKE_COMMAND} -E copy ${VARDIN_PACKAGING_DIR}/${doc} ${VARDIN_GZIP_DIR}/${doc}
-                     COMMAND ${VARDIN_GZIP} -9nf ${VARDIN_GZIP_DIR}/${doc}
-                     DEPENDS ${VARDIN_PACKAGING_DIR}/${doc}
-                     COMMENT "Compressing ${doc}"
-                     VERBATIM)
-  list(APPEND VARDIN_GZIPPED ${VARDIN_GZIP_DIR}/${doc}.gz)
-endforeach()
-add_custom_target(vardin_gzipped_docs ALL DEPENDS ${VARDIN_GZIPPED})
+# The manual page and the changelog go in compressed (cmake/GzipDocs.cmake).
+vardin_gzip_docs(vardin_gzipped_docs vardin.1 changelog)
 install(FILES ${VARDIN_GZIP_DIR}/vardin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VARDIN_PACKAGING_DIR}/copyright ${VARDIN_GZIP_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vardin)
@@ -52,20 +39,28 @@ set(CPACK_PACKAGE_CONTACT "Vardin developers <vardin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "voltage divider calculator for standard resistor values")
 # The extended description, one string per line (Debian wants lines of at most 80 columns).
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Vardin dimensions a two-resistor voltage divider from the standard resistor"
-    "series E6, E12 and E24."
+    "Vardin dimensions a two-resistor voltage divider from standard resistor"
+    "values."
     ""
-    "On the AutoFit page it lists every pair of resistors that gives the wanted"
-    "voltage within an accepted error, with their sum, the deviation, the voltage"
-    "they give and the spread that the resistor tolerance causes. The Tune page"
-    "puts a parallel resistor across one of them and shows the voltage the divider"
-    "then gives.")
+    "The window, vardin, searches the series E6, E12 and E24. On its AutoFit page"
+    "it lists every pair of resistors that gives the wanted voltage within an"
+    "accepted error, with their sum, the deviation, the voltage they give and the"
+    "spread that the resistor tolerance causes. The Tune page puts a parallel"
+    "resistor across one of them and shows the voltage the divider then gives."
+    ""
+    "The command line program, vardin-cli, runs the same search over E6 to E24"
+    "and the E48, E96 and E192 series, or over a list of stocked values, ranks"
+    "and limits the pairs, and writes them as text, CSV or JSON. It also lists,"
+    "rounds and steps through the members of a series.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.org/vardin/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The members as Debian's own packages have them.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebXzControl.cmake)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vardin developers <vardin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -74,5 +69,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window runs on X11 (libqt6gui6 holds Qt's X11 platform plugin), through XWayland on a Wayland
 # desktop; Qt's Wayland plugin lets it start on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+# cpack stamps every member of the package with SOURCE_DATE_EPOCH: the one of the configure step
+# (cmake/Reproducible.cmake) unless cpack's own environment has one.
+if(VARDIN_SOURCE_DATE_EPOCH)
+  set(VARDIN_CPACK_PROJECT_CONFIG ${CMAKE_CURRENT_BINARY_DIR}/packaging/CPackProjectConfig.cmake)
+  file(CONFIGURE OUTPUT ${VARDIN_CPACK_PROJECT_CONFIG} @ONLY CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @VARDIN_SOURCE_DATE_EPOCH@)
+endif()
+]])
+  set(CPACK_PROJECT_CONFIG_FILE ${VARDIN_CPACK_PROJECT_CONFIG})
+endif()
 
 include(CPack)

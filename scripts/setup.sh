@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox python3 python3-xlib
   at-spi2-core python3-pyatspi dbus-daemon
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
-  dpkg-dev file desktop-file-utils lintian appstream man-db gzip
+  dpkg-dev file desktop-file-utils lintian appstream man-db gzip xz-utils binutils debootstrap
   weston xwayland qt6-wayland wmctrl
   libcli11-dev
   libmpfr-dev libgmp-dev googletest qemu-user

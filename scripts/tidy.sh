@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs clang-tidy-14 (checks in .clang-tidy) over the sources in src/ with a build's compile_commands.json.
 #   scripts/tidy.sh [BUILD_DIR]     default build-tidy, configured here with the `tidy` preset
+# A source that build does not compile (the other extended backend's) is checked with the compile
+# commands of build-tidy-mpfr (the `tidy-mpfr` preset), where that one compiles it.
 # Exit code 1 when clang-tidy reports anything. VARDIN_JOBS sets the parallel runs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ fi
 
 if [ $# -eq 0 ]; then
   cmake --preset tidy >/dev/null
+  cmake --preset tidy-mpfr >/dev/null
 fi
 # Generate moc's sources so that every file the compile commands name exists.
 targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([a-z_]*_autogen\)$/\1/p')
@@ -25,7 +28,24 @@ fi
 mapfile -t files < <(find src -name '*.cpp' | sort)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-printf '%s\n' "${files[@]}" | xargs -P "$jobs" -n 1 clang-tidy-14 -p "$build" --quiet >"$log" 2>/dev/null || true
+# "BUILD FILE" lines: each source with the build that compiles it.
+python3 - "$build" build-tidy-mpfr "${files[@]}" >"$log.pairs" <<'PY'
+import json, os, sys
+build, other, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+def compiled(b):
+    try:
+        with open(os.path.join(b, "compile_commands.json")) as f:
+            return {os.path.realpath(e["file"]) for e in json.load(f)}
+    except OSError:
+        return set()
+mine, theirs = compiled(build), compiled(other)
+for name in files:
+    path = os.path.realpath(name)
+    print(other if path not in mine and path in theirs else build, name)
+PY
+# shellcheck disable=SC2016  # $0 and $1 are the inner shell's
+xargs -P "$jobs" -n 2 sh -c 'clang-tidy-14 -p "$0" --quiet "$1"' <"$log.pairs" >"$log" 2>/dev/null || true
+rm -f "$log.pairs"
 
 findings=$(grep -c ': \(warning\|error\): ' "$log" || true)
 cat "$log"
