@@ -62,7 +62,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARDIN_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross.cmake" -DVARDIN_CROSS_TRIPLE="$triple" \
   -DVARDIN_SYSROOT="$sysroot" -DVARDIN_CROSS_EMULATOR="$(IFS=';'; echo "${run[*]}")" \
   -DVARDIN_EXTENDED="$backend" "${libs[@]}" "${link[@]}" \
-  -DVARDIN_UI=OFF -DVARDIN_BENCH=$bench -DVARDIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  -DVARDIN_UI=OFF -DVARDIN_BENCH=$bench -DVARDIN_GTEST_SOURCE=/usr/src/googletest \
+  -DVARDIN_HARDENING=OFF >/dev/null  # Debian's hardening is the host package's
 if [ "$bench" = ON ]; then
   cmake --build "$build" -j"$jobs" --target bench_core_mystrings
   exec "${run[@]}" "$build/bench/bench_core_mystrings" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
