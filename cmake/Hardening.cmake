@@ -47,8 +47,13 @@ list(REMOVE_DUPLICATES vardin_cppflags)
 list(REMOVE_DUPLICATES vardin_cxxflags)
 list(REMOVE_DUPLICATES vardin_ldflags)
 
-# -Werror=format-security is only accepted together with -Wformat.
+# -Werror=format-security is only accepted together with -Wformat. Clang takes a flag of
+# another architecture (-mbranch-protection on x86) with a warning only, which -Werror
+# builds then fail on: the check makes it an error.
 set(CMAKE_REQUIRED_FLAGS -Wformat)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  string(APPEND CMAKE_REQUIRED_FLAGS " -Werror=unused-command-line-argument")
+endif()
 set(VARDIN_HARDENING_COMPILE_FLAGS)
 foreach(flag IN LISTS vardin_cppflags vardin_cxxflags)
   string(MAKE_C_IDENTIFIER "VARDIN_CXX_ACCEPTS${flag}" var)

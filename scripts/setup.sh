@@ -15,7 +15,9 @@ packages=(
   dpkg-dev file desktop-file-utils lintian appstream man-db gzip xz-utils binutils debootstrap
   weston xwayland qt6-wayland wmctrl
   libcli11-dev
-  libmpfr-dev libgmp-dev googletest g++-aarch64-linux-gnu qemu-user
+  libmpfr-dev libgmp-dev googletest qemu-user
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-powerpc64le-linux-gnu g++-i686-linux-gnu
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
@@ -35,21 +37,41 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The arm64 libraries of the AArch64 cross build (MPFR, GMP, CLI11, Google Benchmark for
-# scripts/aarch64.sh --bench), unpacked into a project folder
+# The target libraries of the cross builds (scripts/cross.sh), unpacked into build-sysroot/<arch>/
 # (apt-get download + dpkg-deb -x with apt state of its own: the host's packages and
-# architectures stay as they are).
-sysroot="$(cd "$(dirname "$0")/.." && pwd)/build-aarch64-sysroot"
-arm64=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libcli11-dev libbenchmark1debian libbenchmark-dev)
-if [ "$(cat "$sysroot/.complete" 2>/dev/null)" != "${arm64[*]}" ]; then
-  rm -rf "$sysroot"
-  state="$sysroot/.apt"
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs"
-  apt_opts=(-qq -o APT::Architecture=arm64 -o APT::Architectures::=arm64 -o Dir::State::Lists="$state/lists"
-            -o Dir::Cache="$state/cache" -o Dir::State::status=/dev/null -o APT::Sandbox::User=root)
+# architectures stay as they are): MPFR, GMP and CLI11 for each, Google Benchmark for AArch64
+# (scripts/cross.sh aarch64 --bench). The Windows build has the x87 backend and needs CLI11 only.
+sysroots="$(cd "$(dirname "$0")/.." && pwd)/build-sysroot"
+declare -A target_packages=(
+  [arm64]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev libbenchmark1debian libbenchmark-dev"
+  [s390x]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
+  [ppc64el]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
+  [i386]="libmpfr6 libmpfr-dev libgmp10 libgmp-dev"
+  [windows]=""
+)
+every_target="libcli11-dev"  # Architecture: all
+wanted="$(for a in "${!target_packages[@]}"; do echo "$a: ${target_packages[$a]} $every_target"; done | sort)"
+if [ "$(cat "$sysroots/.complete" 2>/dev/null)" != "$wanted" ]; then
+  rm -rf "$sysroots"
+  state="$sysroots/.apt"
+  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs/all"
+  apt_opts=(-qq -o APT::Architecture=amd64 -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache"
+            -o Dir::State::status=/dev/null -o APT::Sandbox::User=root)
+  for a in amd64 "${!target_packages[@]}"; do
+    [ "$a" = windows ] || apt_opts+=(-o APT::Architectures::="$a")
+  done
   apt-get "${apt_opts[@]}" update
-  (cd "$state/debs" && apt-get "${apt_opts[@]}" download "${arm64[@]}")
-  for deb in "$state/debs"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
+  # shellcheck disable=SC2086
+  (cd "$state/debs/all" && apt-get "${apt_opts[@]}" download $every_target)
+  for a in "${!target_packages[@]}"; do
+    qualified=()
+    for p in ${target_packages[$a]}; do qualified+=("$p:$a"); done
+    mkdir -p "$state/debs/$a"
+    [ ${#qualified[@]} -eq 0 ] || (cd "$state/debs/$a" && apt-get "${apt_opts[@]}" download "${qualified[@]}")
+    for deb in "$state/debs/$a"/*.deb "$state/debs/all"/*.deb; do
+      if [ -e "$deb" ]; then dpkg-deb -x "$deb" "$sysroots/$a"; fi
+    done
+  done
   rm -rf "$state"
-  echo "${arm64[*]}" >"$sysroot/.complete"
+  echo "$wanted" >"$sysroots/.complete"
 fi

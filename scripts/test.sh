@@ -8,8 +8,15 @@
 #   release   the Release build with -Werror and every test (preset `release`, build/)
 #   mpfr      the MPFR extended backend with the portable 128-bit products: the core and command
 #             line tests and the digest (preset `mpfr`, build-mpfr/)
+#   clang     the core and command line tests and the digest built by clang 14 with -Werror
+#             (preset `clang`, build-clang/); clang-mpfr: the same on the MPFR backend
 #   aarch64   the core tests and the digest cross-built for AArch64, run under qemu-user
-#             (scripts/aarch64.sh, build-aarch64/)
+#   s390x     the same for big-endian s390x (binary128 long double, MPFR backend)
+#   ppc64el   the same for little-endian POWER (IBM double-double long double, MPFR backend)
+#   i386      the same for 32-bit x86, linked static and run natively; i386-mpfr: the MPFR backend
+#   windows   the same for Windows (MinGW-w64, linked static) under Wine, and vardin-cli.exe
+#             compared with the Linux vardin-cli byte for byte (the cross stages:
+#             scripts/cross.sh TARGET, build-TARGET/)
 #   asan      the same tests built with ASan and UBSan, no recovery (preset `asan`, build-asan/)
 #   monkey    random gestures on the asan build's window (tests/monkey/run.sh, VARDIN_MONKEY_SECONDS)
 #   fuzz      a short fixed-seed run of each fuzz target (fuzz/run.sh, build-fuzz/)
@@ -20,7 +27,7 @@
 # jobs (default: nproc).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit
-all_stages=(format tidy release mpfr aarch64 asan monkey fuzz valgrind)
+all_stages=(format tidy release mpfr clang clang-mpfr aarch64 s390x ppc64el i386 i386-mpfr windows asan monkey fuzz valgrind)
 setup=1
 stages=()
 for arg in "$@"; do
@@ -82,6 +89,8 @@ preset_tests() {
   local status=0
   ctest --preset "$1" -j"$VARDIN_JOBS" --output-junit "$junit" || status=$?
   [ -s "$junit" ] || return 1
+  # The digest test's hash, shown as the cross stages show theirs.
+  grep -o -m 1 -- "-- digest [0-9a-f]\{16\}" "$junit" | sed "s/^-- /$1 /"
   python3 - "$junit" >"$VARDIN_STAGE_COUNTS" <<'PY' || return 1
 import sys
 import xml.etree.ElementTree as ET
@@ -99,8 +108,8 @@ run_stage() {
   case "$1" in
     format) stage format clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h') ;;
     tidy) stage tidy bash scripts/tidy.sh ;;
-    release | mpfr | asan) stage "$1" preset_tests "$1" ;;
-    aarch64) stage aarch64 bash scripts/aarch64.sh ;;
+    release | mpfr | clang | clang-mpfr | asan) stage "$1" preset_tests "$1" ;;
+    aarch64 | s390x | ppc64el | i386 | i386-mpfr | windows) stage "$1" bash scripts/cross.sh "$1" ;;
     monkey) stage monkey bash tests/monkey/run.sh build-asan --duration "${VARDIN_MONKEY_SECONDS:-60}" ;;
     fuzz) stage fuzz bash fuzz/run.sh ;;
     valgrind) stage valgrind bash valgrind/run.sh ;;

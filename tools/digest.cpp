@@ -50,11 +50,12 @@ public:
         Bytes("\n", 1);
         g_dump = dump;
     }
-    void U64(std::uint64_t v) { Bytes(&v, sizeof v); }  // little-endian on every target built
+    // Numbers as their little-endian bytes, whatever the host's byte order.
+    void U64(std::uint64_t v) { LittleEndian(v, 8); }
     void Float(float f) {
         std::uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        Bytes(&bits, sizeof bits);
+        LittleEndian(bits, 4);
     }
     void Value(const Real& r) {
         if (Extended::IsNan(r)) return Text("nan");
@@ -69,6 +70,12 @@ public:
     std::uint64_t value() const { return h_; }
 
 private:
+    void LittleEndian(std::uint64_t v, std::size_t size) {
+        unsigned char bytes[8];
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+        Bytes(bytes, size);
+    }
+
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
@@ -89,9 +96,15 @@ public:
         const std::uint64_t sig = Next() | (1ULL << 63);  // in this order on every compiler
         return Extended::FromBits(sig, Int(lo, hi) - 63);
     }
+    // lo + (hi - lo) * u in float and double, each step stored to its type: where the
+    // compiler keeps intermediate results in long double (FLT_EVAL_METHOD 2, the i386's
+    // x87) the sum would round otherwise.
     float Float(float lo, float hi) {
         const double u = static_cast<double>(Next() >> 11) * 0x1p-53;
-        return static_cast<float>(lo + (hi - lo) * u);
+        const volatile float span = hi - lo;
+        const volatile double scaled = span * u;
+        const volatile double sum = lo + scaled;
+        return static_cast<float>(sum);
     }
     // A finite float from random bits.
     float AnyFloat() {

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +16,14 @@ namespace Cli {
 namespace {
 
 constexpr std::size_t kBlock = 1u << 16;
+
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+constexpr int kNullFlags = O_RDONLY | O_NOINHERIT;
+#else
+constexpr const char* kNullDevice = "/dev/null";
+constexpr int kNullFlags = O_RDONLY | O_CLOEXEC;
+#endif
 
 }  // namespace
 
@@ -42,8 +53,12 @@ void Writer::Flush() {
 }
 
 void Writer::HoldStandardDescriptors() {
+#ifdef _WIN32
+    // Text mode would write "\r\n" for "\n" and end the standard input at a Ctrl-Z byte.
+    for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
+#endif
     for (;;) {
-        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(kNullDevice, kNullFlags);
         if (fd < 0) return;
         if (fd > 2) {
             ::close(fd);

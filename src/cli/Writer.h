@@ -20,7 +20,8 @@ public:
     void Flush();
 
     // Puts a read-only /dev/null on closed standard descriptors, so no file opened later
-    // takes their place and a write to a closed stdout fails (EBADF) as it should.
+    // takes their place and a write to a closed stdout fails (EBADF) as it should. On
+    // Windows it also puts the three in binary mode: the bytes are those of every platform.
     static void HoldStandardDescriptors();
 
 private:

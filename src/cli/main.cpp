@@ -16,6 +16,16 @@
 #include "SeriesCommand.h"
 #include "Writer.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
+
 namespace {
 
 using namespace Cli;
@@ -121,9 +131,40 @@ int Run(int argc, char** argv, Writer& out) {
     return RunSeries(c.series, out);
 }
 
+#ifdef _WIN32
+// The arguments in UTF-8 as on every other system: main's argv holds them in the ANSI code
+// page, which has no "\u00b5" of its own and loses what it cannot show.
+class Utf8Arguments {
+public:
+    Utf8Arguments(int& argc, char**& argv) {
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (wide == nullptr) return;
+        for (int i = 0; i < count; ++i) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string text(size > 0 ? static_cast<std::size_t>(size - 1) : 0, '\0');
+            if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+            texts_.push_back(std::move(text));
+        }
+        LocalFree(wide);
+        for (std::string& text : texts_) pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+        argc = count;
+        argv = pointers_.data();
+    }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    const Utf8Arguments utf8(argc, argv);
+#endif
     Writer::HoldStandardDescriptors();
     Writer out;
     try {

@@ -51,17 +51,23 @@ struct PlainReal {
     constexpr PlainReal(long double value = 0.0L) : v(value) {}  // NOLINT(google-explicit-constructor)
     constexpr PlainReal(float value) : v(value) {}               // NOLINT(google-explicit-constructor)
     constexpr PlainReal(int value) : v(value) {}                 // NOLINT(google-explicit-constructor)
-    friend PlainReal operator+(PlainReal a, PlainReal b) { return a.v + b.v; }
-    friend PlainReal operator-(PlainReal a, PlainReal b) { return a.v - b.v; }
-    friend PlainReal operator*(PlainReal a, PlainReal b) { return a.v * b.v; }
-    friend PlainReal operator/(PlainReal a, PlainReal b) { return a.v / b.v; }
+    // Members rather than friends: the MPFR backend leaves them unused, which compilers
+    // warn of for free functions only.
+    PlainReal operator+(PlainReal b) const { return v + b.v; }
+    PlainReal operator-(PlainReal b) const { return v - b.v; }
+    PlainReal operator*(PlainReal b) const { return v * b.v; }
+    PlainReal operator/(PlainReal b) const { return v / b.v; }
 };
 
-inline float StoreOf(X x) { return Store(x); }
 // Stores stay checked for overflow; NaN cannot arise where the plain arithmetic runs.
-inline float StoreOf(PlainReal x) {
-    if (!(std::fabs(x.v) < Extended::kFloatOverflowLimit)) Extended::RaiseOverflow();
-    return static_cast<float>(x.v);
+template <class R>
+inline float StoreOf(R x) {
+    if constexpr (std::is_same_v<R, PlainReal>) {
+        if (!(std::fabs(x.v) < Extended::kFloatOverflowLimit)) Extended::RaiseOverflow();
+        return static_cast<float>(x.v);
+    } else {
+        return Store(X(x));
+    }
 }
 
 struct Pair {

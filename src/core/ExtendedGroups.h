@@ -30,6 +30,37 @@ struct Grouped {
 // floor(k / 3).
 inline int FloorDiv3(long k) { return static_cast<int>(k >= 0 ? k / 3 : -((-k + 2) / 3)); }
 
+// The x87's group scales and boundaries (its log10l and expl are not correctly rounded,
+// and other C libraries' differ from glibc's), generated on x86 by tools/eng_tables: both
+// backends take them from here, never from the live libm.
+struct GroupEntry {
+    int g;
+    std::uint64_t scaleSig;  // scale = scaleSig * 2^scaleExp = x87 expl(g * ln10)
+    int scaleExp;
+    std::uint64_t lowSig;  // smallest value of group g = lowSig * 2^lowExp (0 for the first)
+    int lowExp;
+};
+inline constexpr GroupEntry kGroupEntries[] = {
+#include "EngTables.inc"
+};
+inline constexpr int kTableGroups = static_cast<int>(sizeof kGroupEntries / sizeof kGroupEntries[0]);
+inline constexpr int kFirstGroup = kGroupEntries[0].g;
+
+// The table index of a finite magnitude's group, low[i] being entry i's smallest value:
+// first from floor(e * log10 2) for the binary exponent e (78913 / 2^18 ~ log10 2; off by
+// at most one), then moved to the entry whose range holds the magnitude.
+template <class R>
+int FindEntry(const R (&low)[kTableGroups], const R& magnitude) {
+    const long scaled = static_cast<long>(BinaryExponent(magnitude)) * 78913;
+    const int decimalExponent =
+        static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
+    int i = (3 * FloorDiv3(decimalExponent) - kFirstGroup) / 3;
+    i = i < 0 ? 0 : i >= kTableGroups ? kTableGroups - 1 : i;
+    while (i + 1 < kTableGroups && magnitude >= low[i + 1]) ++i;
+    while (i > 0 && magnitude < low[i]) --i;
+    return i;
+}
+
 }  // namespace Extended
 
 #if VARDIN_EXTENDED_MPFR

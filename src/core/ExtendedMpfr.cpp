@@ -73,16 +73,6 @@ Real Compute(F f) {
     return r;
 }
 
-struct DecadeEntry {
-    int k;
-    std::uint64_t sig;  // smallest value of decade k = sig * 2^exp (0 for the first)
-    int exp;
-};
-constexpr DecadeEntry kDecadeEntries[] = {
-#include "Decades.inc"
-};
-constexpr int kDecades = static_cast<int>(sizeof kDecadeEntries / sizeof kDecadeEntries[0]);
-
 }  // namespace
 
 namespace {
@@ -159,8 +149,13 @@ bool SplitLongDouble(long double value, bool& negative, std::uint64_t& sig, long
     } else if constexpr (Limits::digits == 113 && sizeof(long double) == 16) {
         std::uint64_t w[2];
         std::memcpy(w, &value, 16);
-        const std::uint64_t hi = w[1];  // little-endian: sign, exponent and top fraction bits
-        const std::uint64_t lo = w[0];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        constexpr int kHigh = 0;
+#else
+        constexpr int kHigh = 1;
+#endif
+        const std::uint64_t hi = w[kHigh];  // sign, exponent and top fraction bits
+        const std::uint64_t lo = w[1 - kHigh];
         const int field = static_cast<int>((hi >> 48) & 0x7fff);
         if (field == 0 || field == 0x7fff) return false;
         negative = (hi >> 63) != 0;
@@ -348,26 +343,6 @@ void Decompose(const Real& a, std::uint64_t& sig, int& exp) {
     }
     sig = Significand(a);
     exp = static_cast<int>(a.exp) - 64;
-}
-
-int FloorLog10(const Real& a) {
-    struct Table {
-        Real low[kDecades];
-        Table() {
-            for (int i = 0; i < kDecades; ++i)
-                low[i] = FromBits(kDecadeEntries[i].sig, kDecadeEntries[i].exp);
-        }
-    };
-    static const Table table;
-    // First floor(e * log10 2) from the binary exponent e (78913 / 2^18 ~ log10 2; off by
-    // at most one), then on to the decade holding a.
-    const long scaled = static_cast<long>(BinaryExponent(a)) * 78913;
-    const int estimate = static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
-    int i = estimate - kDecadeEntries[0].k;
-    i = i < 0 ? 0 : i >= kDecades ? kDecades - 1 : i;
-    while (i + 1 < kDecades && a >= table.low[i + 1]) ++i;
-    while (i > 0 && a < table.low[i]) --i;
-    return kDecadeEntries[i].k;
 }
 
 int BinaryExponent(const Real& a) { return static_cast<int>(a.exp) - 1; }

@@ -79,7 +79,7 @@ void Decompose(const Real& a, std::uint64_t& sig, int& exp);
 // finite nonzero normal x.
 int BinaryExponent(const Real& a);
 // floor(log10(a)) for a finite a > 0 as the x87's log10l gives it (a decade off just
-// beside some powers of ten), from its boundaries generated on x86.
+// beside some powers of ten), from its boundaries generated on x86 (Extended.cpp).
 int FloorLog10(const Real& a);
 std::uint64_t Significand(const Real& a);
 

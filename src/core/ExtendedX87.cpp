@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "Extended.h"
@@ -28,20 +30,16 @@ bool ParseDecimal(const std::string& text, Real& value) {
     value = v;
     return true;
 #else
-    long double v = 0.0L;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ptr != last) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars reports underflow as out of range too: that is zero, overflow infinity.
-        const auto e = text.find('e');
-        const bool underflow = e != std::string::npos && text[e + 1] == '-';
-        const long double magnitude = underflow ? 0.0L : HUGE_VALL;
-        v = text[0] == '-' ? -magnitude : magnitude;
-    } else if (ec != std::errc()) {
-        return false;
+    // strtold reads the C library's locale, whose decimal point stands for '.' here
+    // (from_chars of a long double is only a double's precision on some libraries).
+    std::string local = text;
+    const char point = *std::localeconv()->decimal_point;
+    for (char& c : local) {
+        if (c == '.') c = point;
     }
+    char* end = nullptr;
+    const long double v = std::strtold(local.c_str(), &end);
+    if (end != local.c_str() + local.size()) return false;
     value = v;
     return true;
 #endif

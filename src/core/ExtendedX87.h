@@ -78,8 +78,9 @@ inline int BinaryExponent(Real a) {
 }
 inline std::uint64_t Significand(Real a) { return BitsOf(a).significand; }
 
-// floor(log10(a)) for a finite a > 0, as log10l gives it.
-inline int FloorLog10(Real a) { return static_cast<int>(std::floor(std::log10(a))); }
+// floor(log10(a)) for a finite a > 0 as glibc's log10l gives it (a decade off just beside
+// some powers of ten), from its boundaries generated on x86: the same on every C library.
+int FloorLog10(const Real& a);
 
 // Decimal text of the plain form "[-]digits[.digits][e[-]digits]", correctly rounded;
 // false unless the whole text is a number. A value beyond the range gives infinity.

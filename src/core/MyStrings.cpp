@@ -255,10 +255,16 @@ inline void WriteWhole(char* p, std::uint64_t v, int digits) {
     std::memcpy(&lowPair, kDigitPairs + 2 * low, 2);
     std::memcpy(&midPair, kDigitPairs + 2 * mid, 2);
     // Bytes in memory order: three unused, the ten-thousands digit, two pairs; then
-    // moved down to the first byte (little endian: towards the low bits).
+    // moved down to the first byte (towards the low bits little-endian, the high ones
+    // big-endian).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    std::uint64_t word = ('0' + top) << 32 | static_cast<std::uint64_t>(midPair) << 16 | lowPair;
+    word <<= 8 * (8 - digits);
+#else
     std::uint64_t word = ('0' + top) << 24 | static_cast<std::uint64_t>(midPair) << 32 |
                          static_cast<std::uint64_t>(lowPair) << 48;
     word >>= 8 * (8 - digits);
+#endif
     std::memcpy(p, &word, 8);
 }
 

@@ -336,67 +336,74 @@ class Values(unittest.TestCase):
             self.assertEqual((code, out, err), (2, "", "vardin-cli: --values: %s\n" % message))
 
 
+# Bad input: (arguments, message), the message on stderr with exit 2.
+BOUND = "a resistor value or bound must be above 0"
+DIVIDER_USAGE = [
+    (["--tap", "1,275"], "--tap: '1,275' is not a valid floating point value"),
+    (["--upper", "4k7e3"], "--upper: '4k7e3' is not a valid floating point value"),
+    (["--lower", "1:x"], "--lower: 'x' is not a valid floating point value"),
+    (["--error", "1 mV"], "--error: '1 mV' is not a valid floating point value"),
+    (["--top", "5", "--tap", "6"], "Voltages out of range"),
+    (["--series", "E7"], "'E7' is not a series (E6, E12, E24, E48, E96, E192)"),
+    (["--upper", "-10k", "--lower", "-3k3"], "--upper: '-10k': " + BOUND),  # fixed: upper first
+    (["--upper", "1k", "--lower", "-4k7"], "--lower: '-4k7': " + BOUND),
+    (["--upper", "0:100k"], "--upper: '0': " + BOUND),
+    (["--upper", "-1k:100k"], "--upper: '-1k': " + BOUND),
+    (["--lower", "1:1e-50"], "--lower: '1e-50': " + BOUND),
+    (["--upper", "1k:100"], "--upper: the minimum '1k' is above the maximum '100'"),
+    (["--tolerance", "-1%"], "--tolerance: '-1%' is out of range: from 0 up to below 100%"),
+    (["--tolerance", "150%"], "--tolerance: '150%' is out of range: from 0 up to below 100%"),
+    (["--tolerance", "1"], "--tolerance: '1' is out of range: from 0 up to below 100%"),
+    (["--tolerance", ""], "--tolerance: '' is not a valid floating point value"),
+    (["--error", "-1m"], "--error: '-1m': the accepted deviation must be 0 or more"),
+    (["--top", "1e39"], "--top: '1e39' is beyond the single-precision range (3.4e38)"),
+    (["--upper", "1:4e38"], "--upper: '4e38' is beyond the single-precision range (3.4e38)"),
+    (["--best", "0"], "--best: '0' is not a count of pairs (1, 2, 3, ...)"),
+    (["--best", "-1"], "--best: '-1' is not a count of pairs (1, 2, 3, ...)"),
+    (["--best", ""], "--best: '' is not a count of pairs (1, 2, 3, ...)"),
+    (["--best"], "--best: a value is required (N)"),
+    (["--sort", "size"], "--sort: 'size' is not one of search, error, total"),
+    (["--format", "xml"], "--format: 'xml' is not one of text, csv, json"),
+    (["--solve", "middle"], "--solve: 'middle' is not one of top, tap, bottom"),
+    (["--values", ""], "--values: the file name is empty"),
+    (["--to", "5"], "unknown option '--to' for divider"),
+    (["--top", "5", "--top", "6"], "--top: given more than once"),
+    (["extra"], "unexpected argument 'extra' for divider"),
+    (["--tap", "1\x1b[2J" + "9" * 60], "--tap: '1\\x1b[2J" + "9" * 32 + "\u2026' is not a valid "
+     "floating point value"),
+    # The first bad option in the window's reading order is named.
+    (["--error", "-1", "--lower", "0:1", "--top", "x"], "--top: 'x' is not a valid floating point value"),
+    (["--error", "-1", "--upper", "0:1", "--lower", "0:1"], "--lower: '0': " + BOUND),
+    (["--tolerance", "2", "--error", "-1"], "--error: '-1': the accepted deviation must be 0 or more"),
+]
+
+COMMAND_USAGE = [
+    ([], "a command is required: divider or series (see --help)"),
+    (["-v"], "unknown option '-v'"),
+    (["series"], "series: which series? E6, E12, E24, E48, E96 or E192"),
+    (["series", "E6", "E12"], "unexpected argument 'E12' for series"),
+    (["series", "E96", "--from", "10", "--to", "1"], "--to: '1' is below the start '10'"),
+    (["series", "E96", "--from", "0"], "--from: '0': the range's start must be above 0"),
+    (["series", "E96", "--round", "0"], "--round: '0': a series value must be above 0"),
+    (["series", "E96", "--round", "-5"], "--round: '-5': a series value must be above 0"),
+    (["series", "E24", "--next", "0"], "--next: '0': a series value must be above 0"),
+    (["series", "E96", "--round", ""], "--round: '' is not a valid floating point value"),
+    (["series", "E96", "--next", "1e39"],
+     "--next: '1e39' is beyond the single-precision range (3.4e38)"),
+    (["series", "E24", "--next", "1", "--round", "2"], "--round does not go with --next"),
+    (["series", "E24", "--to", "1", "--previous", "2"], "--previous does not go with --to"),
+]
+
+
 class Usage(unittest.TestCase):
     def test_bad_input_names_the_option(self):
         """Exit 2, one line naming the option, nothing on stdout, before any search."""
-        bound = "a resistor value or bound must be above 0"
-        cases = [
-            (["--tap", "1,275"], "--tap: '1,275' is not a valid floating point value"),
-            (["--upper", "4k7e3"], "--upper: '4k7e3' is not a valid floating point value"),
-            (["--lower", "1:x"], "--lower: 'x' is not a valid floating point value"),
-            (["--error", "1 mV"], "--error: '1 mV' is not a valid floating point value"),
-            (["--top", "5", "--tap", "6"], "Voltages out of range"),
-            (["--series", "E7"], "'E7' is not a series (E6, E12, E24, E48, E96, E192)"),
-            (["--upper", "-10k", "--lower", "-3k3"], "--upper: '-10k': " + bound),  # fixed: upper first
-            (["--upper", "1k", "--lower", "-4k7"], "--lower: '-4k7': " + bound),
-            (["--upper", "0:100k"], "--upper: '0': " + bound),
-            (["--upper", "-1k:100k"], "--upper: '-1k': " + bound),
-            (["--lower", "1:1e-50"], "--lower: '1e-50': " + bound),
-            (["--upper", "1k:100"], "--upper: the minimum '1k' is above the maximum '100'"),
-            (["--tolerance", "-1%"], "--tolerance: '-1%' is out of range: from 0 up to below 100%"),
-            (["--tolerance", "150%"], "--tolerance: '150%' is out of range: from 0 up to below 100%"),
-            (["--tolerance", "1"], "--tolerance: '1' is out of range: from 0 up to below 100%"),
-            (["--tolerance", ""], "--tolerance: '' is not a valid floating point value"),
-            (["--error", "-1m"], "--error: '-1m': the accepted deviation must be 0 or more"),
-            (["--top", "1e39"], "--top: '1e39' is beyond the single-precision range (3.4e38)"),
-            (["--upper", "1:4e38"], "--upper: '4e38' is beyond the single-precision range (3.4e38)"),
-            (["--best", "0"], "--best: '0' is not a count of pairs (1, 2, 3, ...)"),
-            (["--best", "-1"], "--best: '-1' is not a count of pairs (1, 2, 3, ...)"),
-            (["--best", ""], "--best: '' is not a count of pairs (1, 2, 3, ...)"),
-            (["--best"], "--best: a value is required (N)"),
-            (["--sort", "size"], "--sort: 'size' is not one of search, error, total"),
-            (["--format", "xml"], "--format: 'xml' is not one of text, csv, json"),
-            (["--solve", "middle"], "--solve: 'middle' is not one of top, tap, bottom"),
-            (["--values", ""], "--values: the file name is empty"),
-            (["--to", "5"], "unknown option '--to' for divider"),
-            (["--top", "5", "--top", "6"], "--top: given more than once"),
-            (["extra"], "unexpected argument 'extra' for divider"),
-            (["--tap", "1\x1b[2J" + "9" * 60], "--tap: '1\\x1b[2J" + "9" * 32 + "\u2026' is not a valid "
-             "floating point value"),
-            # The first bad option in the window's reading order is named.
-            (["--error", "-1", "--lower", "0:1", "--top", "x"], "--top: 'x' is not a valid floating point value"),
-            (["--error", "-1", "--upper", "0:1", "--lower", "0:1"], "--lower: '0': " + bound),
-            (["--tolerance", "2", "--error", "-1"], "--error: '-1': the accepted deviation must be 0 or more"),
-        ]
-        for args, message in cases:
+        for args, message in DIVIDER_USAGE:
             for fmt in ("text", "json"):
                 code, out, err = run("divider", *args, "--format", fmt) if "--format" not in args else \
                     run("divider", *args)
                 self.assertEqual((code, out, err), (2, "", "vardin-cli: %s\n" % message), args)
-        for args, message in (([], "a command is required: divider or series (see --help)"),
-                              (["-v"], "unknown option '-v'"),
-                              (["series"], "series: which series? E6, E12, E24, E48, E96 or E192"),
-                              (["series", "E6", "E12"], "unexpected argument 'E12' for series"),
-                              (["series", "E96", "--from", "10", "--to", "1"], "--to: '1' is below the start '10'"),
-                              (["series", "E96", "--from", "0"], "--from: '0': the range's start must be above 0"),
-                              (["series", "E96", "--round", "0"], "--round: '0': a series value must be above 0"),
-                              (["series", "E96", "--round", "-5"], "--round: '-5': a series value must be above 0"),
-                              (["series", "E24", "--next", "0"], "--next: '0': a series value must be above 0"),
-                              (["series", "E96", "--round", ""], "--round: '' is not a valid floating point value"),
-                              (["series", "E96", "--next", "1e39"],
-                               "--next: '1e39' is beyond the single-precision range (3.4e38)"),
-                              (["series", "E24", "--next", "1", "--round", "2"], "--round does not go with --next"),
-                              (["series", "E24", "--to", "1", "--previous", "2"], "--previous does not go with --to")):
+        for args, message in COMMAND_USAGE:
             self.assertEqual(run(*args), (2, "", "vardin-cli: %s\n" % message), args)
 
     def test_prefixes_and_rkm_codes_are_the_plain_numbers(self):

@@ -9,14 +9,15 @@
 #include <limits>
 
 #include "Convert.h"
+#include "ExtendedGroups.h"
+#include "U128.h"
 
 // Steps of AppendFloatToEng:
 //  1. |v| below the long double nearest 1e-18 gives the zero text.
-//  2. The group exponent g (a multiple of three) is 3 * floor(floor(log10l |v|) / 3).
-//     Inside a table range the group comes from comparisons with powers of 1000;
-//     log10l is asked only within a relative 1e-15 of such a power, where its rounding
-//     may land on the integer, so the result always equals the one log10l gives.
-//  3. n = |v| / expl(g * ln10) (no division for g = 0); the scale is cached per g.
+//  2. The group exponent g (a multiple of three) is 3 * floor(floor(log10l |v|) / 3):
+//     the last group of the generated table (the x87's log10l and expl on glibc, as the
+//     core takes them on every C library) whose smallest value is not above |v|.
+//  3. n = |v| / expl(g * ln10) (no division for g = 0), the scale from the same table.
 //  4. n is rounded exactly to 18 significant digits (half even), and that digit string
 //     is rounded at the requested decimals, a first dropped digit of 5 or more rounding up.
 //  5. Sign, left fill to width minus the suffix length, number, suffix.
@@ -30,22 +31,11 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double needed");
 
-__extension__ typedef unsigned __int128 U128;
-
-constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
 constexpr long double kZeroLimit = 1e-18L;
 constexpr char kZeroText[] = "0.00000000";
 constexpr int kZeroTextLen = 10;
 constexpr int kMaxDecimals = 18;
 constexpr int kSignificant = 18;
-
-// Cached group exponents kGMin, kGMin + 3, ..., kGMax.
-constexpr int kGMin = -21;
-constexpr int kGMax = 33;
-constexpr int kGroups = (kGMax - kGMin) / 3 + 1;
-// Binary exponents covered by the group table; 2^-60 < 1e-18, 2^101 ~ 2.5e30.
-constexpr int kEMin = -60;
-constexpr int kEMax = 100;
 
 constexpr std::uint64_t kPow10[19] = {1ULL,
                                       10ULL,
@@ -66,40 +56,6 @@ constexpr std::uint64_t kPow10[19] = {1ULL,
                                       10000000000000000ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL};
-
-// Division by 10^k without a divide instruction, exact for dividends below 2^61:
-// floor(v / d) = floor(v * m / 2^(61 + l)) with l = ceil(log2 d), m = ceil(2^(61 + l) / d).
-constexpr int kDividendBits = 61;
-
-constexpr int CeilLog2(std::uint64_t d) {
-    int l = 0;
-    while ((1ULL << l) < d) ++l;
-    return l;
-}
-
-struct Reciprocal {
-    std::uint64_t multiplier;
-    int shift;
-};
-
-constexpr Reciprocal MakeReciprocal(std::uint64_t d) {
-    const int l = CeilLog2(d);
-    const U128 numerator = static_cast<U128>(1) << (kDividendBits + l);
-    return {static_cast<std::uint64_t>((numerator + d - 1) / d), kDividendBits + l};
-}
-
-struct ReciprocalTable {
-    Reciprocal r[19];
-    constexpr ReciprocalTable() : r{} {
-        for (int k = 0; k < 19; ++k) r[k] = MakeReciprocal(kPow10[k]);
-    }
-};
-constexpr ReciprocalTable kReciprocals;
-
-inline std::uint64_t DivPow10(std::uint64_t v, int k) {
-    const Reciprocal& r = kReciprocals.r[k];
-    return static_cast<std::uint64_t>((static_cast<U128>(v) * r.multiplier) >> r.shift);
-}
 
 struct Suffix {
     char text[7];
@@ -132,30 +88,14 @@ Suffix MakeSuffix(int g, bool prefixes) {
 }
 
 struct Tables {
-    long double scale[kGroups];     // expl(g * ln10) for g = kGMin + 3 * index
-    long double bandLow[kGroups];   // below: certainly under 10^g
-    long double bandHigh[kGroups];  // at or above: certainly not under 10^g
-    Suffix suffix[2][kGroups];      // [prefixes][index]
-    // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
-    // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
-    std::int8_t boundary[kEMax - kEMin + 1];
+    long double scale[Extended::kTableGroups];  // x87 expl(g * ln10) of each group
+    long double low[Extended::kTableGroups];    // the smallest value of each group
 
     Tables() {
-        for (int i = 0; i < kGroups; ++i) {
-            const int g = kGMin + 3 * i;
-            // volatile keeps the compiler from folding expl with its own, differently rounded, math
-            volatile long double arg = static_cast<long double>(g) * kLn10;
-            scale[i] = g == 0 ? 1.0L : std::exp(static_cast<long double>(arg));
-            bandLow[i] = scale[i] * (1.0L - 1e-15L);
-            bandHigh[i] = scale[i] * (1.0L + 1e-15L);
-            suffix[0][i] = MakeSuffix(g, false);
-            suffix[1][i] = MakeSuffix(g, true);
-        }
-        for (int e = kEMin; e <= kEMax; ++e) {
-            const long double low = std::ldexp(1.0L, e);
-            int i = 0;
-            while (scale[i] < low) ++i;  // kGMax is above 2^(kEMax + 1)
-            boundary[e - kEMin] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < Extended::kTableGroups; ++i) {
+            const Extended::GroupEntry& entry = Extended::kGroupEntries[i];
+            scale[i] = std::ldexp(static_cast<long double>(entry.scaleSig), entry.scaleExp);
+            low[i] = std::ldexp(static_cast<long double>(entry.lowSig), entry.lowExp);
         }
     }
 };
@@ -176,14 +116,6 @@ inline std::uint64_t Significand(const long double& x) {
     std::uint64_t m;
     std::memcpy(&m, &x, 8);
     return m;
-}
-
-int FloorDiv3(long k) { return static_cast<int>(k >= 0 ? k / 3 : -((-k + 2) / 3)); }
-
-int GroupFromLog(long double magnitude) {
-    const long double l = std::log10(magnitude);
-    const long k = static_cast<long>(std::floor(l));
-    return 3 * FloorDiv3(k);
 }
 
 // Appends sign, fill and body (which already holds the suffix).
@@ -248,41 +180,20 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
     const Tables& t = GetTables();
-    int g;
-    const int e = BinaryExponent(magnitude);
-    if (e >= kEMin && e <= kEMax) {
-        const int i = t.boundary[e - kEMin];
-        if (magnitude < t.bandLow[i]) {
-            g = kGMin + 3 * (i - 1);
-        } else if (magnitude >= t.bandHigh[i]) {
-            g = kGMin + 3 * i;
-        } else {
-            g = GroupFromLog(magnitude);
-        }
-    } else {
-        g = GroupFromLog(magnitude);
-    }
-
-    long double n = magnitude;
-    Suffix suffix;
-    if (g >= kGMin && g <= kGMax) {
-        const int i = (g - kGMin) / 3;
-        if (g != 0) n = magnitude / t.scale[i];
-        suffix = t.suffix[prefixes ? 1 : 0][i];
-    } else {
-        n = magnitude / std::exp(static_cast<long double>(g) * kLn10);
-        suffix = MakeSuffix(g, prefixes);
-    }
+    const auto i = std::upper_bound(t.low, t.low + Extended::kTableGroups, magnitude) - t.low - 1;
+    const int g = Extended::kGroupEntries[i].g;
+    const long double n = g == 0 ? magnitude : magnitude / t.scale[i];
+    const Suffix suffix = MakeSuffix(g, prefixes);
 
     // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
     int intDigits = (n >= 1.0L) + (n >= 10.0L) + (n >= 100.0L) + (n >= 1000.0L);
 
     // d18 = n * 10^(18 - intDigits) rounded half even to an integer: 18 significant digits.
     const int shift = 63 - BinaryExponent(n);  // 54..64 for n in [0.5, 1024)
-    const U128 product = static_cast<U128>(Significand(n)) * kPow10[kSignificant - intDigits];
-    std::uint64_t d18 = static_cast<std::uint64_t>(product >> shift);
-    const U128 rest = product - (static_cast<U128>(d18) << shift);
-    const U128 half = static_cast<U128>(1) << (shift - 1);
+    const Int128::Wide product = Int128::MulWide(Significand(n), kPow10[kSignificant - intDigits]);
+    std::uint64_t d18 = shift == 64 ? product.hi : product.hi << (64 - shift) | product.lo >> shift;
+    const std::uint64_t rest = shift == 64 ? product.lo : product.lo & ((1ULL << shift) - 1);
+    const std::uint64_t half = 1ULL << (shift - 1);
     d18 += (rest > half || (rest == half && (d18 & 1) != 0)) ? 1 : 0;
     if (d18 == kPow10[kSignificant]) {  // 999.99...95 became 1000.0...0
         d18 = kPow10[kSignificant - 1];
@@ -300,7 +211,7 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     if (keep < kSignificant) {
         // Half up at the decimals: add half a unit of the last kept digit and truncate.
         const int drop = kSignificant - keep;
-        std::uint64_t q = DivPow10(d18 + 5 * kPow10[drop - 1], drop);  // below 1.5e18 < 2^61
+        std::uint64_t q = (d18 + 5 * kPow10[drop - 1]) / kPow10[drop];
         for (int i = 0; i < decimals; ++i) {
             const std::uint64_t next = q / 10;
             *--p = static_cast<char>('0' + (q - 10 * next));

@@ -38,8 +38,11 @@ constexpr DecadeEntry kDecades[] = {
 #include "Decades.inc"
 };
 
-// The committed tables are what this x87 computes: expl for the scales, log10l for the
-// boundaries (the first value on or above each, its predecessor below).
+// The committed tables are what this x87 computes with glibc's libm (other C libraries'
+// expl and log10l differ in the last bit, which is why the backend reads the tables):
+// expl for the scales, log10l for the boundaries (the first value on or above each, its
+// predecessor below).
+#if defined(__GLIBC__)
 TEST(Backend, TablesMatchTheLiveX87) {
     constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
     for (const GroupEntry& e : kGroups) {
@@ -58,6 +61,7 @@ TEST(Backend, TablesMatchTheLiveX87) {
         EXPECT_LT(std::floor(std::log10(std::nextafter(low, 0.0L))), e.k) << e.k;
     }
 }
+#endif
 #endif
 
 // Beside a group boundary the text follows the x87's logarithm on every backend: just

@@ -13,24 +13,25 @@ namespace {
 struct ParseCase {
     const char* text;
     bool ok;
-    long double value;
+    Extended::Real value;
 };
+
+// The extended denormal nearest 1e-4940 (27433340514 * 2^-16445), beyond the range of a
+// double-double long double.
+const Extended::Real kE4940 = Extended::Ldexp(Extended::Real(27433340514.0L), -16445);
 
 TEST(StrToFloat, GrammarWithPoint) {
     const SeparatorGuard sep('.');
     const ParseCase cases[] = {
-        {"5.000", true, 5.0L}, {"1.275", true, 1.275L},   {"  1e3  ", true, 1000.0L},
-        {"10e6", true, 1e7L},  {"-2.5", true, -2.5L},     {"+2.5", true, 2.5L},
-        {".5", true, 0.5L},    {"5.", true, 5.0L},        {"1e+5", true, 1e5L},
-        {"1E-3", true, 1e-3L}, {"5e-3", true, 5e-3L},     {"0", true, 0.0L},
-        {"007", true, 7.0L},   {"-1e-5000", true, -0.0L}, {"1e-4940", true, 1e-4940L},
-        {"", false, 0},        {"   ", false, 0},         {".", false, 0},
-        {"1e", false, 0},      {"1e+", false, 0},         {"e5", false, 0},
-        {"1,5", false, 0},     {"1.5.2", false, 0},       {"1..5", false, 0},
-        {"nan", false, 0},     {"inf", false, 0},         {"-inf", false, 0},
-        {"0x10", false, 0},    {"0x1p3", false, 0},       {"1e5000", false, 0},
-        {"-1e5000", false, 0}, {"+-1", false, 0},         {"1 2", false, 0},
-        {"\t1", false, 0},     {"1f", false, 0},          {"--1", false, 0},
+        {"5.000", true, 5.0L}, {"1.275", true, 1.275L},   {"  1e3  ", true, 1000.0L}, {"10e6", true, 1e7L},
+        {"-2.5", true, -2.5L}, {"+2.5", true, 2.5L},      {".5", true, 0.5L},         {"5.", true, 5.0L},
+        {"1e+5", true, 1e5L},  {"1E-3", true, 1e-3L},     {"5e-3", true, 5e-3L},      {"0", true, 0.0L},
+        {"007", true, 7.0L},   {"-1e-5000", true, -0.0L}, {"1e-4940", true, kE4940},  {"", false, 0},
+        {"   ", false, 0},     {".", false, 0},           {"1e", false, 0},           {"1e+", false, 0},
+        {"e5", false, 0},      {"1,5", false, 0},         {"1.5.2", false, 0},        {"1..5", false, 0},
+        {"nan", false, 0},     {"inf", false, 0},         {"-inf", false, 0},         {"0x10", false, 0},
+        {"0x1p3", false, 0},   {"1e5000", false, 0},      {"-1e5000", false, 0},      {"+-1", false, 0},
+        {"1 2", false, 0},     {"\t1", false, 0},         {"1f", false, 0},           {"--1", false, 0},
         {"1e5.5", false, 0},   {"\xc2\xb5", false, 0},
     };
     for (const auto& c : cases) {

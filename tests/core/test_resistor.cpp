@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "Convert.h"
 #include "Extended.h"
 #include "Faults.h"
 #include "Resistor.h"
 #include "SeriesTables.h"
 
 namespace {
+
+// A value beyond the range of a double-double long double: parsed, not a literal.
+Extended::Real Big(const char* text) { return Convert::StrToFloat(text); }
 
 constexpr std::uint8_t kE6 = 0;
 constexpr std::uint8_t kE12 = 1;
@@ -259,7 +263,7 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
             ++steps;
         }
         EXPECT_EQ(r, 1.0L);
-        r = 1e-4900L;
+        r = Big("1e-4900");
         steps = 0;
         while (r > 0.0L && steps < 200000) {
             const Extended::Real next = Resistor::NextLower(series, r);
@@ -272,7 +276,7 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
         EXPECT_GT(Resistor::RoundToSeries(series, tiny), 0.0L);
 
         // Up from 1e4900 until the extended range ends in an overflow fault.
-        r = 1e4900L;
+        r = Big("1e4900");
         steps = 0;
         try {
             while (steps < 200000) {
@@ -286,7 +290,7 @@ TEST(Resistor, ExtremeMagnitudesStayPositiveAndMove) {
         } catch (const Extended::Fault& e) {
             EXPECT_STREQ(e.what(), "Floating point overflow");
         }
-        EXPECT_GT(r, 1e4931L);
+        EXPECT_GT(r, Big("1e4931"));
     }
 }
 
@@ -306,12 +310,13 @@ TEST(Resistor, Faults) {
     }
     // Results beyond the extended range overflow instead of returning infinity.
     const Extended::Real max = Extended::Max();  // 1.19e4932
-    EXPECT_EQ(FaultOf(Resistor::NextHigher, kE6, 1e4932L), "Floating point overflow");
+    EXPECT_EQ(FaultOf(Resistor::NextHigher, kE6, Big("1e4932")), "Floating point overflow");
     EXPECT_EQ(FaultOf(Resistor::NextHigher, kE24, max), "Floating point overflow");
     EXPECT_EQ(FaultOf(Resistor::RoundToSeries, kE24, max), "Floating point overflow");
-    EXPECT_NEAR(static_cast<double>(Resistor::NextHigher(kE24, 1e4932L) / 1.1e4932L), 1.0L, 1e-17L);
-    EXPECT_NEAR(static_cast<double>(Resistor::RoundToSeries(kE6, max) / 1e4932L), 1.0L, 1e-17L);
-    EXPECT_NEAR(static_cast<double>(Resistor::NextLower(kE24, max) / 1.1e4932L), 1.0L, 1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::NextHigher(kE24, Big("1e4932")) / Big("1.1e4932")), 1.0L,
+                1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::RoundToSeries(kE6, max) / Big("1e4932")), 1.0L, 1e-17L);
+    EXPECT_NEAR(static_cast<double>(Resistor::NextLower(kE24, max) / Big("1.1e4932")), 1.0L, 1e-17L);
 }
 
 }  // namespace

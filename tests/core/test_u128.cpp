@@ -41,7 +41,8 @@ TEST(U128, ProductsHaveBothHalves) {
 
 // The exact quotient and its rounding, from the compiler's 128-bit type.
 TEST(U128, PortableFormMatchesTheNativeOne) {
-    if constexpr (Int128::kHasType) {
+#if defined(__SIZEOF_INT128__)
+    {
         using Int128::U128;
         std::mt19937_64 rng(20240601);
         for (int i = 0; i < 100000; ++i) {
@@ -63,9 +64,10 @@ TEST(U128, PortableFormMatchesTheNativeOne) {
             ASSERT_EQ(MulRoundHalfEven(a, b, roundShift), expected)
                 << a << " * " << b << " >> " << roundShift;
         }
-    } else {
-        GTEST_SKIP() << "no 128-bit integer type";
     }
+#else
+    GTEST_SKIP() << "no 128-bit integer type";
+#endif
 }
 
 TEST(U128, RoundingTakesHalvesToEven) {
