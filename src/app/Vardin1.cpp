@@ -28,7 +28,6 @@
 #include "FormBuilder.h"
 #include "MyStrings.h"
 #include "Repeats.h"
-#include "Resistor.h"
 #include "Schematic.h"
 #include "Series.h"
 #include "SpinButton.h"
@@ -107,6 +106,10 @@ constexpr SpokenName kSpokenNames[] = {
 
 // The track bar's maximum for a series: one step per member of a decade.
 int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(Divider::SeriesOfReihe(series)).perDecade; }
+
+// Ticks one per position up to 48 positions, beyond that one every 2 (E96) or 4 (E192), so
+// that they stay apart on the bar's fixed height.
+int FineTuneTickInterval(int maximum) { return std::max(1, maximum / 48); }
 
 }  // namespace
 
@@ -630,6 +633,7 @@ void TForm1::SetFineTuneMax(int maximum) {
         const QSignalBlocker block(FineTune);
         FineTune->setMaximum(maximum);
     }
+    FineTune->setTickInterval(FineTuneTickInterval(maximum));
     if (FineTune->value() != before) FineTuneChange();  // the thumb was pulled down
 }
 
@@ -733,13 +737,13 @@ void TForm1::StepResistor(float (*step)(std::uint8_t, float), float& value, QLin
     WriteReal(edit, value);
 }
 
-void TForm1::truspinUpClick() { StepResistor(Resistor::StepUp, W.Ru, truedit); }
+void TForm1::truspinUpClick() { StepResistor(Tune::StepUp, W.Ru, truedit); }
 
-void TForm1::truspinDownClick() { StepResistor(Resistor::StepDown, W.Ru, truedit); }
+void TForm1::truspinDownClick() { StepResistor(Tune::StepDown, W.Ru, truedit); }
 
-void TForm1::trlspinUpClick() { StepResistor(Resistor::StepUp, W.Rl, trledit); }
+void TForm1::trlspinUpClick() { StepResistor(Tune::StepUp, W.Rl, trledit); }
 
-void TForm1::trlspinDownClick() { StepResistor(Resistor::StepDown, W.Rl, trledit); }
+void TForm1::trlspinDownClick() { StepResistor(Tune::StepDown, W.Rl, trledit); }
 
 // ---------------------------------------------------------------- About
 

@@ -42,7 +42,7 @@ struct WorkingValues {
     std::uint8_t Reihe = ReiheOf(ESeries::Id::E24);  // the series (SeriesOfReihe)
     float Tol = 0.01f;
     float TolSpread = 0;
-    std::array<float, 51> ParTable{};
+    std::array<float, 193> ParTable{};  // entries 0 to the decade's size (at most 192)
     std::uint8_t ParSel = Selection::None;
     float UTolA = 0;
     float UTolB = 0;
