@@ -12,12 +12,13 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j4 --target bench_core_mystrings bench_core_search bench_core_series bench_ui_go \
-  probe_startup
+  bench_ui_series probe_startup
 reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 "${pin[@]}" "$build/bench/bench_core_mystrings" "${reps[@]}" --benchmark_out="$out/mystrings.json"
 "${pin[@]}" "$build/bench/bench_core_search" "${reps[@]}" --benchmark_out="$out/search.json"
 "${pin[@]}" "$build/bench/bench_core_series" "${reps[@]}" --benchmark_out="$out/series.json"
 QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/bench_ui_go" --benchmark_out="$out/ui.json"
+QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/bench_ui_series" --benchmark_out="$out/ui_series.json"
 "${pin[@]}" python3 bench/peers/divider_brute.py --error 10 | tee "$out/peer.txt"
 "${pin[@]}" python3 bench/peers/divider_brute.py --error 10 --plain | tee "$out/peer_plain.txt"
 "${pin[@]}" python3 bench/peers/divider_brute.py --series E192 --error 0.01 | tee "$out/peer_e192.txt"
@@ -28,7 +29,7 @@ import json, sys
 
 out = sys.argv[1]
 medians = {}
-for name in ("mystrings", "search", "series", "ui"):
+for name in ("mystrings", "search", "series", "ui", "ui_series"):
     for b in json.load(open(f"{out}/{name}.json"))["benchmarks"]:
         if b.get("aggregate_name") == "median":
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
@@ -48,6 +49,7 @@ print(f"  Python peer / window go, every line:         {peer / ms('BM_GoClickAll
 print(f"  Python peer, plain %f text / window go:      {plain / ms('BM_GoClickAllLines'):5.1f} x")
 print(f"  Python peer / core search, every line:       {peer / ms('BM_SearchAllLines'):5.1f} x")
 print(f"  Python peer / core search, E192 10 mV:       {e192 / ms('BM_SearchE192'):5.1f} x  (goal >= 20)")
+print(f"  window go, E192 / vardin-cli to a file:      {ms('BM_GoClickE192') / ms('BM_CliE192ToFile'):5.2f} x  (goal <= 2)")
 print("  FloatToEng calls per second (goal >= 25 M):")
 for name, (t, b) in sorted(medians.items()):
     if name.startswith(("BM_Write_", "BM_Resistor", "BM_SumOr", "BM_Voltage", "BM_Deviation", "BM_Spread")):

@@ -42,7 +42,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Vardin dimensions a two-resistor voltage divider from standard resistor"
     "values."
     ""
-    "The window, vardin, searches the series E6, E12 and E24. On its AutoFit page"
+    "The window, vardin, searches the series E6 to E192. On its AutoFit page"
     "it lists every pair of resistors that gives the wanted voltage within an"
     "accepted error, with their sum, the deviation, the voltage they give and the"
     "spread that the resistor tolerance causes. The Tune page puts a parallel"

@@ -268,8 +268,9 @@ void Tuning(Hash& h, Random& rnd, int count) {
         Guarded(h, [&] { h.Float(Tune::TunedVoltage(w, i & 1, i & 2, i & 4)); });
         if (i % 50 == 0) {
             Guarded(h, [&] {
-                Tune::FillLadder(w, 50);
-                for (float f : w.ParTable) h.Float(f);
+                constexpr int kLast = 50;
+                Tune::FillLadder(w, kLast);
+                for (int k = 0; k <= kLast; ++k) h.Float(w.ParTable[static_cast<std::size_t>(k)]);
             });
         }
     }

@@ -18,7 +18,7 @@ const char* const kHelp =
     "Usage: vardin [--help | --version]\n"
     "\n"
     "Vardin dimensions a two-resistor voltage divider from the standard resistor\n"
-    "series E6, E12 and E24. It opens one window with the pages AutoFit, Tune and\n"
+    "series E6 to E192. It opens one window with the pages AutoFit, Tune and\n"
     "About; every run starts from the same defaults and nothing is saved.\n"
     "\n"
     "  --help       print this help and exit\n"

@@ -28,7 +28,6 @@
 #include "FormBuilder.h"
 #include "MyStrings.h"
 #include "Repeats.h"
-#include "Resistor.h"
 #include "Schematic.h"
 #include "Series.h"
 #include "SpinButton.h"
@@ -106,7 +105,11 @@ constexpr SpokenName kSpokenNames[] = {
 };
 
 // The track bar's maximum for a series: one step per member of a decade.
-int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(ESeries::IdOfReihe(series)).perDecade; }
+int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(Divider::SeriesOfReihe(series)).perDecade; }
+
+// Ticks one per position up to 48 positions, beyond that one every 2 (E96) or 4 (E192), so
+// that they stay apart on the bar's fixed height.
+int FineTuneTickInterval(int maximum) { return std::max(1, maximum / 48); }
 
 }  // namespace
 
@@ -251,8 +254,8 @@ void TForm1::CreateSeriesSelector() {
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
     ReiheSel->setCompleter(nullptr);
-    for (std::size_t reihe = 0; reihe < ESeries::kResistorSeries; ++reihe) {
-        ReiheSel->addItem(QString::fromLatin1(ESeries::kAll[reihe].name));  // item index = Reihe
+    for (const ESeries::Info& series : ESeries::kAll) {
+        ReiheSel->addItem(QString::fromLatin1(series.name));  // item index = Reihe
     }
     ReiheSel->setEditText(QStringLiteral("E24"));
     FormBuilder::SetHint(ReiheSel, "resistor values as selection");
@@ -369,9 +372,9 @@ void TForm1::FormCreate() {
     SetDefaultBounds(rlmin, rlmax);
     {
         const QSignalBlocker block(ReiheSel);
-        ReiheSel->setCurrentIndex(ESeries::Reihe(ESeries::Id::E24));  // the items are in series order
+        ReiheSel->setCurrentIndex(Divider::ReiheOf(ESeries::Id::E24));  // the items are in series order
     }
-    W.Reihe = ESeries::Reihe(ESeries::Id::E24);
+    W.Reihe = Divider::ReiheOf(ESeries::Id::E24);
     W.Tol = 0.01f;
     Memo1->clear();
     W.MaxErr = 0.01f;
@@ -526,9 +529,14 @@ void TForm1::gobtnClick() {
         text.clear();
         lines = 0;
     };
+    Divider::SearchOptions options{rufix->isChecked(), rlfix->isChecked()};
+    const ESeries::Id series = Divider::SeriesOfReihe(W.Reihe);
+    if (ESeries::FromTable(series)) {
+        options.walk = Divider::Walk::Members;
+        options.values = &ESeries::Members(series);
+    }
     try {
-        Divider::Search(W, variable, {rufix->isChecked(), rlfix->isChecked()},
-                        Divider::PairSink([&](const Divider::ListedPair& pair) {
+        Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
                             if (lines > 0) {
                                 text +=
                                     lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
@@ -592,9 +600,9 @@ void TForm1::ErrorGroupClick() {
 
 void TForm1::ReiheSelChange() {
     const int index = ReiheSel->currentIndex();
-    if (index < 0 || index >= static_cast<int>(ESeries::kResistorSeries)) return;
+    if (index < 0 || index >= static_cast<int>(ESeries::kAll.size())) return;
     const ESeries::Info& series = ESeries::kAll[static_cast<std::size_t>(index)];
-    W.Reihe = ESeries::Reihe(series.id);
+    W.Reihe = Divider::ReiheOf(series.id);
     W.Tol = series.tol;
 }
 
@@ -625,6 +633,7 @@ void TForm1::SetFineTuneMax(int maximum) {
         const QSignalBlocker block(FineTune);
         FineTune->setMaximum(maximum);
     }
+    FineTune->setTickInterval(FineTuneTickInterval(maximum));
     if (FineTune->value() != before) FineTuneChange();  // the thumb was pulled down
 }
 
@@ -728,13 +737,13 @@ void TForm1::StepResistor(float (*step)(std::uint8_t, float), float& value, QLin
     WriteReal(edit, value);
 }
 
-void TForm1::truspinUpClick() { StepResistor(Resistor::StepUp, W.Ru, truedit); }
+void TForm1::truspinUpClick() { StepResistor(Tune::StepUp, W.Ru, truedit); }
 
-void TForm1::truspinDownClick() { StepResistor(Resistor::StepDown, W.Ru, truedit); }
+void TForm1::truspinDownClick() { StepResistor(Tune::StepDown, W.Ru, truedit); }
 
-void TForm1::trlspinUpClick() { StepResistor(Resistor::StepUp, W.Rl, trledit); }
+void TForm1::trlspinUpClick() { StepResistor(Tune::StepUp, W.Rl, trledit); }
 
-void TForm1::trlspinDownClick() { StepResistor(Resistor::StepDown, W.Rl, trledit); }
+void TForm1::trlspinDownClick() { StepResistor(Tune::StepDown, W.Rl, trledit); }
 
 // ---------------------------------------------------------------- About
 

@@ -3,6 +3,7 @@
 
 #include "Extended.h"
 #include "Resistor.h"
+#include "Series.h"
 
 namespace Tune {
 
@@ -25,12 +26,24 @@ float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middle
 }
 
 void FillLadder(Divider::WorkingValues& w, int maxIndex) {
-    float x = Store(Resistor::RoundToSeries(w.Reihe, w.ParLow));
+    const ESeries::Id series = Divider::SeriesOfReihe(w.Reihe);
+    float x = ESeries::FromTable(series) ? ESeries::Round(series, w.ParLow)
+                                         : Store(Resistor::RoundToSeries(w.Reihe, w.ParLow));
     w.ParTable[static_cast<std::size_t>(maxIndex)] = x;
     for (int i = maxIndex - 1; i >= 0; --i) {
-        x = Resistor::StepUp(w.Reihe, x);
+        x = StepUp(w.Reihe, x);
         w.ParTable[static_cast<std::size_t>(i)] = x;
     }
+}
+
+float StepUp(std::uint8_t reihe, float value) {
+    const ESeries::Id series = Divider::SeriesOfReihe(reihe);
+    return ESeries::FromTable(series) ? ESeries::Next(series, value) : Resistor::StepUp(reihe, value);
+}
+
+float StepDown(std::uint8_t reihe, float value) {
+    const ESeries::Id series = Divider::SeriesOfReihe(reihe);
+    return ESeries::FromTable(series) ? ESeries::Previous(series, value) : Resistor::StepDown(reihe, value);
 }
 
 }  // namespace Tune

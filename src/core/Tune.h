@@ -14,8 +14,14 @@ float Parallel(float a, float b);
 // and the last one checked wins; 0 when ParSel is 0 or none is checked.
 float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked, bool bottomChecked);
 
-// Fills ParTable[0..maxIndex]: entry maxIndex is RoundToSeries of ParLow, each entry
-// above it the next higher series value, so index 0 holds the highest.
+// Fills ParTable[0..maxIndex] from the series of w.Reihe: entry maxIndex is ParLow rounded to
+// the series, each entry above it the next higher series value, so index 0 holds the highest.
+// E6 to E24 round and step by the Resistor functions, E48 to E192 by their members.
 void FillLadder(Divider::WorkingValues& w, int maxIndex);
+
+// A resistor stepped one value up or down the series of reihe (WorkingValues::Reihe), as the
+// ladder steps.
+float StepUp(std::uint8_t reihe, float value);
+float StepDown(std::uint8_t reihe, float value);
 
 }  // namespace Tune

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window's working values, in volts and ohms, with their creation values,
-// and names for the values of its byte fields (Reihe's are ESeries::Reihe's).
+// and names for the values of its byte fields.
 #pragma once
 
 #include <array>
@@ -18,6 +18,13 @@ inline constexpr std::uint8_t Lower = 1;
 inline constexpr std::uint8_t Upper = 2;
 }  // namespace Selection
 
+// WorkingValues::Reihe is an index into ESeries::kAll: 0 = E6, 1 = E12, 2 = E24 (the Resistor
+// functions' index, ESeries::Reihe), 3 = E48, 4 = E96, 5 = E192.
+constexpr std::uint8_t ReiheOf(ESeries::Id id) { return static_cast<std::uint8_t>(id); }
+constexpr ESeries::Id SeriesOfReihe(std::uint8_t reihe) {
+    return reihe < ESeries::kAll.size() ? ESeries::kAll[reihe].id : ESeries::Id::E24;
+}
+
 struct WorkingValues {
     float Uh = 0;  // top voltage
     float Um = 0;  // tap (middle) voltage
@@ -32,10 +39,10 @@ struct WorkingValues {
     float ParHigh = 0;  // high end (100 x)
     float ParR = 0;     // parallel resistor picked on the track bar
     float MaxErr = 0.01f;
-    std::uint8_t Reihe = ESeries::Reihe(ESeries::Id::E24);  // the series index (Series.h)
+    std::uint8_t Reihe = ReiheOf(ESeries::Id::E24);  // the series (SeriesOfReihe)
     float Tol = 0.01f;
     float TolSpread = 0;
-    std::array<float, 51> ParTable{};
+    std::array<float, 193> ParTable{};  // entries 0 to the decade's size (at most 192)
     std::uint8_t ParSel = Selection::None;
     float UTolA = 0;
     float UTolB = 0;

@@ -75,6 +75,21 @@ const Inputs kCases[] = {
     {"out of order", "tap", 2, "5", "6", "0", "0.01", "1", "1e3", "", "1", "1e3", ""},
     {"top overflows: lines then fault", "top", 2, "1e38", "1e37", "0", "1e38", "10", "100", "", "1", "10",
      "1"},
+    // E48, E96 and E192: the members walk.
+    {"E96 defaults", "tap", 4, "", "", "", "", "", "", "", "", "", ""},
+    {"E192 tap", "tap", 5, "5", "1.8", "0", "0.0005", "100", "1e5", "", "100", "1e5", ""},
+    {"E48 top", "top", 3, "12", "3.3", "0", "0.05", "10", "1e5", "", "100", "47000", ""},
+    {"E96 bottom, odd bounds", "bottom", 4, "12", "5", "1", "0.05", "3", "1e4", "", "2", "5000", ""},
+    {"E192 bottom, max a member", "bottom", 5, "10", "4", "0", "0.01", "1", "1e4", "", "100", "4990", ""},
+    {"E48 upper fixed", "tap", 3, "5", "1.275", "0", "0.001", "1", "10e6", "4700", "1", "10e6", ""},
+    {"E96 lower fixed, top", "top", 4, "15", "3.3", "0", "0.1", "1", "1e6", "", "1", "1e6", "1000"},
+    {"E192 both fixed", "tap", 5, "5", "2", "0", "1", "1", "10e6", "3300", "2200", "10e6", "2200"},
+    {"E96 off-series min and max", "tap", 4, "9", "3", "0", "0.03", "5", "333", "", "7", "2000", ""},
+    {"E192 min above max", "top", 5, "5", "2.5", "0", "1", "500", "20", "", "300", "10", ""},
+    {"E48 falling order", "tap", 3, "0", "2", "5", "0.02", "1", "1e4", "", "1", "1e4", ""},
+    {"E96 out of order", "tap", 4, "5", "6", "0", "0.01", "1", "1e3", "", "1", "1e3", ""},
+    {"E192 top overflows: lines then fault", "top", 5, "1e38", "1e37", "0", "1e38", "10", "100", "", "1",
+     "10", "1"},
 };
 
 // Inputs the window searches (or faults on) that the CLI refuses before any search: exit 2.
@@ -88,6 +103,7 @@ const CliOnly kCliOnly[] = {
     {"zero upper min: line then fault", "--upper: '0': a resistor value or bound must be above 0"},
     {"zero lower min, top: fault", "--lower: '0': a resistor value or bound must be above 0"},
     {"zero upper min, bottom: fault", "--upper: '0': a resistor value or bound must be above 0"},
+    {"E192 min above max", "--lower: the minimum '300' is above the maximum '10'"},
 };
 
 const char* CliOnlyMessage(const Inputs& c) {
@@ -102,7 +118,7 @@ constexpr int kFaultCase = 15;  // lines listed, then a fault in both
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 QStringList CliArgs(const Inputs& c, const char* format = "text") {
-    static const char* const kSeries[] = {"E6", "E12", "E24"};
+    static const char* const kSeries[] = {"E6", "E12", "E24", "E48", "E96", "E192"};
     QStringList a{QStringLiteral("divider")};
     auto add = [&](const char* option, const char* value) {
         if (*value) a << S(option) << S(value);
@@ -268,6 +284,21 @@ private slots:
         const Cli faulted = RunCli(CliArgs(kCases[kFaultCase], "csv"));
         QCOMPARE(faulted.code, 3);
         QCOMPARE(form->Memo1Csv->Csv().toUtf8(), faulted.out);
+    }
+
+    // A search of a table series: its CSV too is the CLI's.
+    void memoCsvOfTableSeries() {
+        for (const Inputs& c : kCases) {
+            if (QByteArray(c.name) != "E96 off-series min and max") continue;
+            Go(c);
+            QCOMPARE(recorder.errors, QStringList());
+            const Cli cli = RunCli(CliArgs(c, "csv"));
+            QCOMPARE(cli.code, 0);
+            QVERIFY(cli.out.count('\n') > 2);
+            QCOMPARE(form->Memo1Csv->Csv().toUtf8(), cli.out);
+            return;
+        }
+        QFAIL("case missing");
     }
 
     // Under a decimal comma fields are separated by ';' and numbers use ','.

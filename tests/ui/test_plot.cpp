@@ -136,6 +136,12 @@ private slots:
         QCOMPARE(form->Memo1Csv->Plot(), window);
         QCOMPARE(window->View()->Data()->Size(), std::size_t(MemoLines().size()));
         QVERIFY(window->windowTitle().contains(QStringLiteral("error 10 mV")));
+        form->ReiheSel->setCurrentIndex(4);
+        form->ReiheSelChange();
+        Click(form->gobtn);
+        form->Memo1Csv->ShowPlot();
+        QVERIFY2(window->windowTitle().contains(QStringLiteral(", E96, error 10 mV")),
+                 qPrintable(window->windowTitle()));
 
         form->Memo1->appendPlainText(QStringLiteral("typed"));
         menu.reset(form->Memo1Csv->CreateMenu());

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Convert.h"
 #include "Extended.h"
 #include "Resistor.h"
+#include "Series.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
@@ -203,6 +205,63 @@ private slots:
         QCOMPARE(form->W.ParR, float(entries[last]));
         QCOMPARE(form->FineTuneRes->text(), lowestText);
         QVERIFY(recorder.errors.isEmpty());
+    }
+
+    // E48 to E192: the ladder is one decade of the series' members from ParLow rounded, M + 1
+    // entries; the ticks thin out to stay apart. Back on E24 the entries above its maximum keep
+    // what the longer ladder left in them.
+    void tableSeriesLadder_data() {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("rl");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("tick");
+        QTest::addColumn<float>("lowest");
+        QTest::newRow("E48 1000") << 3 << "1000" << 48 << 1 << 10000.0f;
+        QTest::newRow("E96 1000") << 4 << "1000" << 96 << 2 << 10000.0f;
+        QTest::newRow("E192 1000") << 5 << "1000" << 192 << 4 << 10000.0f;
+        QTest::newRow("E96 1234 rounds up") << 4 << "1234" << 96 << 2 << 12400.0f;
+        QTest::newRow("E192 1234 rounds down") << 5 << "1234" << 192 << 4 << 12300.0f;
+    }
+    void tableSeriesLadder() {
+        QFETCH(int, series);
+        QFETCH(QString, rl);
+        QFETCH(int, maximum);
+        QFETCH(int, tick);
+        QFETCH(float, lowest);
+
+        SelectSeries(series);
+        QCOMPARE(int(form->W.Reihe), series);
+        ShowPage(form->Tune);
+        SetText(form->trledit, rl);
+        ReenterTune();
+        ClickImage(kLowerY);
+        QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join("|")));
+        QCOMPARE(form->FineTune->maximum(), maximum);
+        QCOMPARE(form->FineTune->tickInterval(), tick);
+        QCOMPARE(form->FineTune->singleStep(), 1);
+        QCOMPARE(form->FineTune->pageStep(), 2);
+        QCOMPARE(form->FineTune->geometry(), QRect(224, 0, 49, 201));
+
+        const std::vector<float>& members = ESeries::Members(Divider::SeriesOfReihe(std::uint8_t(series)));
+        const auto at = std::find(members.begin(), members.end(), lowest);
+        QVERIFY(members.end() - at > maximum);
+        const auto& table = form->W.ParTable;
+        for (int i = 0; i <= maximum; ++i) QCOMPARE(table[std::size_t(maximum - i)], at[i]);
+        QCOMPARE(table[0], 10 * lowest);  // one decade
+        for (std::size_t i = std::size_t(maximum) + 1; i < table.size(); ++i) QCOMPARE(table[i], 0.0f);
+        form->FineTune->setValue(maximum);
+        QCOMPARE(form->W.ParR, lowest);
+
+        const auto before = table;
+        SelectSeries(2);
+        ShowPage(form->Tune);
+        ClickImage(kLowerY);
+        QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join("|")));
+        QCOMPARE(form->FineTune->maximum(), 24);
+        QCOMPARE(form->FineTune->value(), 24);
+        QCOMPARE(form->FineTune->tickInterval(), 1);
+        for (std::size_t i = 25; i < table.size(); ++i) QCOMPARE(table[i], before[i]);
+        QCOMPARE(table[24], rl == QLatin1String("1000") ? 10000.0f : 12000.0f);  // the E24 ladder's lowest
     }
 
     void trackBarBeforeSelection() {
@@ -436,7 +495,7 @@ private slots:
         QCOMPARE(form->Image1->toolTip(), kImageHint);
         ClickImage(kUpperY);
         QCOMPARE(int(form->W.ParSel), 2);
-        const std::array<float, 51> ladder = form->W.ParTable;
+        const auto ladder = form->W.ParTable;
 
         ShowPage(form->AboutSheet);
         QCOMPARE(int(form->W.ParSel), 2);
@@ -694,6 +753,18 @@ private slots:
                                              << "u" << QStringList{"1300"};
         QTest::newRow("E24 1234 down") << 2 << false << "1234"
                                        << "d" << QStringList{"1100"};
+        // The table series step by their members, across the decade's edge too.
+        QTest::newRow("E48 9530 up, down, down") << 3 << false << "9530"
+                                                 << "udd" << QStringList{"10000", "9530", "9090"};
+        QTest::newRow("E96 1000 down, up, up") << 4 << true << "1000"
+                                               << "duu" << QStringList{"976", "1000", "1020"};
+        QTest::newRow("E192 10000 down, down, up, up")
+            << 5 << false << "10000"
+            << "dduu" << QStringList{"9880", "9760", "9880", "10000"};
+        QTest::newRow("E96 1234 off series up") << 4 << true << "1234"
+                                                << "u" << QStringList{"1240"};
+        QTest::newRow("E192 1234 off series down") << 5 << false << "1234"
+                                                   << "d" << QStringList{"1230"};
     }
     void spinSteps() {
         QFETCH(int, series);
@@ -708,7 +779,7 @@ private slots:
         SetText(edit, start);
         ReenterTune();
         ClickImage(upper ? kUpperY : kLowerY);
-        const std::array<float, 51> ladder = form->W.ParTable;
+        const auto ladder = form->W.ParTable;
         const QString res = form->FineTuneRes->text();
         const QString result = form->tuneresult->text();
         for (int i = 0; i < arrows.size(); ++i) {
@@ -756,6 +827,25 @@ private slots:
         QCOMPARE(recorder.errors, QStringList{message});
         QCOMPARE(form->truedit->text(), value);
         QCOMPARE(form->W.Ru, value.toFloat());
+    }
+
+    // The table series fail on the same values with the same reports.
+    void tableSeriesSpinFaults() {
+        SelectSeries(4);
+        ShowPage(form->Tune);
+        const struct {
+            const char* value;
+            bool up;
+            const QString& message;
+        } rows[] = {{"0", false, kDivByZero}, {"0", true, kDivByZero}, {"-1000", true, kInvalidOp}};
+        for (const auto& row : rows) {
+            recorder.errors.clear();
+            SetText(form->truedit, row.value);
+            ReenterTune();
+            ClickSpin(form->truspin, row.up);
+            QCOMPARE(recorder.errors, QStringList{row.message});
+            QCOMPARE(form->truedit->text(), QString::fromLatin1(row.value));
+        }
     }
 
     // Default timing: the first repeat 400 ms after the press, then every 100 ms; one more

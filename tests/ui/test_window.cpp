@@ -402,7 +402,33 @@ private slots:
         QCOMPARE(form->ReiheSel->currentText(), QStringLiteral("E67"));
         QCOMPARE(form->W.Reihe, std::uint8_t{0});
         QCOMPARE(form->W.Tol, 0.1f);
-        QCOMPARE(form->ReiheSel->count(), 3);
+        QCOMPARE(form->ReiheSel->count(), 6);
+    }
+
+    // The table series follow the three: each item sets its index and the IEC tolerance; the
+    // arrows walk all six and stop at the ends.
+    void tableSeriesItems() {
+        struct Row {
+            const char* text;
+            std::uint8_t reihe;
+            float tol;
+        };
+        const Row rows[] = {{"E48", 3, 0.02f}, {"E96", 4, 0.01f}, {"E192", 5, 0.005f}, {"E192", 5, 0.005f}};
+        form->ReiheSel->setFocus();
+        for (const Row& row : rows) {
+            QTest::keyClick(form->ReiheSel, Qt::Key_Down);
+            QCOMPARE(form->ReiheSel->currentText(), QString::fromLatin1(row.text));
+            QCOMPARE(form->W.Reihe, row.reihe);
+            QCOMPARE(form->W.Tol, row.tol);
+        }
+        QTest::keyClicks(form->ReiheSel->lineEdit(), "x");
+        QCOMPARE(form->ReiheSel->currentIndex(), -1);
+        QCOMPARE(form->W.Reihe, std::uint8_t{5});
+        QCOMPARE(form->W.Tol, 0.005f);
+        form->ReiheSel->setCurrentIndex(2);
+        form->ReiheSelChange();
+        QCOMPARE(form->W.Reihe, std::uint8_t{2});
+        QCOMPARE(form->W.Tol, 0.01f);
     }
 
     // The separator comes from the locale once, as the application starts: one set afterwards
