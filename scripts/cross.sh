@@ -58,6 +58,10 @@ if [ "$backend" = mpfr ]; then
   libs=(-DMPFR_LIBRARY="$sysroot/usr/lib/$multiarch/libmpfr.a" -DGMP_LIBRARY="$sysroot/usr/lib/$multiarch/libgmp.a"
         -DGMP_INCLUDE_DIR="$sysroot/usr/include/$multiarch" -DMPFR_INCLUDE_DIR="$sysroot/usr/include")
 fi
+# A folder configured with another toolchain file is made anew.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$PWD/cmake/cross.cmake" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARDIN_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross.cmake" -DVARDIN_CROSS_TRIPLE="$triple" \
   -DVARDIN_SYSROOT="$sysroot" -DVARDIN_CROSS_EMULATOR="$(IFS=';'; echo "${run[*]}")" \
