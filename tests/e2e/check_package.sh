@@ -325,7 +325,11 @@ case $mode in
       && ok "metainfo provides vardin-cli" || fail "metainfo does not provide vardin-cli"
     zcat "$work/root/usr/share/doc/vardin/changelog.gz" | grep -q 'vardin-cli' \
       && ok "changelog has an entry for vardin-cli" || fail "changelog does not name vardin-cli"
+    # The hardening flags are the Release build's.
+    hardened=false
+    [ "$config" = Release ] && hardened=true
     for program in vardin vardin-cli; do
+      $hardened || break
       elf=$work/root/usr/bin/$program
       sections=$(readelf -SW "$elf") dynamic=$(readelf -dW "$elf") segments=$(readelf -lhW "$elf")
       symbols=$(readelf -sW --dyn-syms "$elf")
@@ -368,7 +372,9 @@ case $mode in
     fi
     # Every tag lintian knows, the pedantic and experimental ones too: none about hardening.
     lintian -EvIL +pedantic "$deb" >"$work/lintian-all.log" 2>&1 || true
-    if grep -E '^[A-Z]: .*hardening' "$work/lintian-all.log"; then
+    if ! $hardened; then
+      echo "note: hardening checked on Release builds only (this one: $config)"
+    elif grep -E '^[A-Z]: .*hardening' "$work/lintian-all.log"; then
       fail "lintian -EvIL +pedantic reports hardening tags"
     else
       ok "lintian -EvIL +pedantic: no hardening tag"
