@@ -61,7 +61,7 @@ trap 'rm -rf "$scratch"' EXIT
 # stage NAME COMMAND...: runs the command and adds its counts. A command may write
 # "<passed> <failed>" into $VARDIN_STAGE_COUNTS; otherwise its exit status counts as one check.
 stage() {
-  local name=$1 status=0 p=0 f=0
+  local name=$1 status=0 p=0 f=0 start=$SECONDS
   shift
   echo "== $name"
   rm -f "$scratch/counts"
@@ -77,7 +77,7 @@ stage() {
   [ "$status" -eq 0 ] || failing+=("$name")
   passed=$((passed + p))
   failed=$((failed + f))
-  echo "== $name: $p passed, $f failed"
+  echo "== $name: $p passed, $f failed ($((SECONDS - start)) s)"
 }
 
 # preset_tests PRESET: configures and builds the preset, runs its tests and writes their
