@@ -14,6 +14,7 @@
 
 #include "Convert.h"
 #include "Divider.h"
+#include "QtBenchmarkMain.h"
 #include "Vardin1.h"
 
 namespace {
@@ -108,11 +109,5 @@ BENCHMARK(BM_AppendLineByLine)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_form.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_form.reset(); });
 }

@@ -19,6 +19,7 @@
 #include "MemoCsv.h"
 #include "PairPlot.h"
 #include "PlotWindow.h"
+#include "QtBenchmarkMain.h"
 #include "Vardin1.h"
 
 namespace {
@@ -174,11 +175,7 @@ BENCHMARK(BM_HoverHit)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (auto& form : g_forms) form.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] {
+        for (auto& form : g_forms) form.reset();
+    });
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "Convert.h"
+#include "QtBenchmarkMain.h"
 #include "Vardin1.h"
 
 namespace {
@@ -81,11 +82,5 @@ BENCHMARK(BM_GoClickE192)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 BENCHMARK(BM_CliE192ToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_form.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_form.reset(); });
 }
