@@ -28,14 +28,8 @@ int FloorLog10(const Real& a) {
         }
     };
     static const Table table;
-    // First floor(e * log10 2) from the binary exponent e (78913 / 2^18 ~ log10 2; off by
-    // at most one, more for a denormal), then on to the decade holding a.
-    const long scaled = static_cast<long>(BinaryExponent(a)) * 78913;
-    const int estimate = static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
-    int i = estimate - kDecadeEntries[0].k;
-    i = i < 0 ? 0 : i >= kDecades ? kDecades - 1 : i;
-    while (i + 1 < kDecades && a >= table.low[i + 1]) ++i;
-    while (i > 0 && a < table.low[i]) --i;
+    const int i =
+        EntryHolding(table.low, kDecades, DecimalExponentGuess(BinaryExponent(a)) - kDecadeEntries[0].k, a);
     return kDecadeEntries[i].k;
 }
 

@@ -87,6 +87,23 @@ struct CheckedReal {
 
 inline CheckedReal Abs(CheckedReal a) { return CheckedReal(Fabs(a.v)); }
 
+// floor(e * log10 2) for a binary exponent e (78913 / 2^18 ~ log10 2), off by at most one
+// (more for a denormal's exponent): a first guess at a value's decimal exponent.
+inline int DecimalExponentGuess(long e) {
+    const long scaled = e * 78913;
+    return static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
+}
+
+// The entry of the table of ascending smallest values low[0..count) whose range holds a
+// (the first one below low[1]), walked to from the guess i.
+template <class R>
+int EntryHolding(const R* low, int count, int i, const R& a) {
+    i = i < 0 ? 0 : i >= count ? count - 1 : i;
+    while (i + 1 < count && a >= low[i + 1]) ++i;
+    while (i > 0 && a < low[i]) --i;
+    return i;
+}
+
 // Base-10 logarithm: zero is a division by zero, a negative value an invalid operation.
 inline CheckedReal Log10(CheckedReal a) {
     if (a.v == 0) RaiseDivisionByZero();

@@ -46,19 +46,24 @@ inline constexpr GroupEntry kGroupEntries[] = {
 inline constexpr int kTableGroups = static_cast<int>(sizeof kGroupEntries / sizeof kGroupEntries[0]);
 inline constexpr int kFirstGroup = kGroupEntries[0].g;
 
-// The table index of a finite magnitude's group, low[i] being entry i's smallest value:
-// first from floor(e * log10 2) for the binary exponent e (78913 / 2^18 ~ log10 2; off by
-// at most one), then moved to the entry whose range holds the magnitude.
+// Every entry's scale and smallest value as extended values.
+template <class R>
+struct EntryValues {
+    R scale[kTableGroups];
+    R low[kTableGroups];
+    EntryValues() {
+        for (int i = 0; i < kTableGroups; ++i) {
+            scale[i] = FromBits(kGroupEntries[i].scaleSig, kGroupEntries[i].scaleExp);
+            low[i] = FromBits(kGroupEntries[i].lowSig, kGroupEntries[i].lowExp);
+        }
+    }
+};
+
+// The table index of a finite magnitude's group, low[i] being entry i's smallest value.
 template <class R>
 int FindEntry(const R (&low)[kTableGroups], const R& magnitude) {
-    const long scaled = static_cast<long>(BinaryExponent(magnitude)) * 78913;
-    const int decimalExponent =
-        static_cast<int>(scaled >= 0 ? scaled / 262144 : -((-scaled + 262143) / 262144));
-    int i = (3 * FloorDiv3(decimalExponent) - kFirstGroup) / 3;
-    i = i < 0 ? 0 : i >= kTableGroups ? kTableGroups - 1 : i;
-    while (i + 1 < kTableGroups && magnitude >= low[i + 1]) ++i;
-    while (i > 0 && magnitude < low[i]) --i;
-    return i;
+    const int guess = (3 * FloorDiv3(DecimalExponentGuess(BinaryExponent(magnitude))) - kFirstGroup) / 3;
+    return EntryHolding(low, kTableGroups, guess, magnitude);
 }
 
 }  // namespace Extended

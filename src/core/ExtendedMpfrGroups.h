@@ -10,18 +10,8 @@
 namespace Extended {
 namespace mpfr {
 
-struct GroupTables {
-    Real scale[kTableGroups];
-    Real low[kTableGroups];
+struct GroupTables : EntryValues<Real> {
     Real zeroLimit = kGroupZeroLimit;
-
-    GroupTables() {
-        for (int i = 0; i < kTableGroups; ++i) {
-            const GroupEntry& entry = kGroupEntries[i];
-            scale[i] = FromBits(entry.scaleSig, entry.scaleExp);
-            low[i] = FromBits(entry.lowSig, entry.lowExp);
-        }
-    }
 };
 
 }  // namespace mpfr

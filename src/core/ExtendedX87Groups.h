@@ -81,25 +81,19 @@ inline void Reciprocal(std::uint64_t d, std::uint64_t& hi, std::uint64_t& lo) {
     }
 }
 
-struct GroupTables {
-    Scale scale[kGroups];      // for g = kGMin + 3 * index
+// The entries' scale and low, and for the cached groups their parts and reciprocals.
+struct GroupTables : EntryValues<long double> {
+    Scale cached[kGroups];     // for g = kGMin + 3 * index
     OrderKey lowKey[kGroups];  // the group's first value
     // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
     // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
     std::int8_t boundary[kEMax - kEMin + 1];
     OrderKey zeroLimit;
-    // Every entry of the table, for the values outside the cached groups.
-    long double value[kTableGroups];
-    long double low[kTableGroups];
 
     GroupTables() {
-        for (int i = 0; i < kTableGroups; ++i) {
-            value[i] = FromBits(kGroupEntries[i].scaleSig, kGroupEntries[i].scaleExp);
-            low[i] = FromBits(kGroupEntries[i].lowSig, kGroupEntries[i].lowExp);
-        }
         for (int i = 0; i < kGroups; ++i) {
-            Scale& sc = scale[i];
-            const Parts p = PartsOf(value[i]);
+            Scale& sc = cached[i];
+            const Parts p = PartsOf(scale[i]);
             sc.significand = p.significand;
             sc.exponent = p.exponent;
             if (kGMin + 3 * i != 0)
@@ -109,7 +103,7 @@ struct GroupTables {
         for (int e = kEMin; e <= kEMax; ++e) {
             const long double bottom = std::ldexp(1.0L, e);
             int i = 0;
-            while (value[i] < bottom) ++i;  // kGMax is above 2^(kEMax + 1)
+            while (scale[i] < bottom) ++i;  // kGMax is above 2^(kEMax + 1)
             boundary[e - kEMin] = static_cast<std::int8_t>(i);
         }
         zeroLimit = OrderKey(kGroupZeroLimit);
@@ -157,9 +151,9 @@ inline int FindGroup(const GroupTables& t, OrderKey key, int e, const long doubl
 
 // n = magnitude / 10^g rounded to extended, g = kGMin + 3 * i.
 inline Parts ScaleToGroup(const GroupTables& t, Parts parts, int i, const long double& magnitude) {
-    if (i >= kGroups) return PartsOf(magnitude / t.value[i]);
+    if (i >= kGroups) return PartsOf(magnitude / t.scale[i]);
     Parts n = parts;
-    if (kGMin + 3 * i != 0 && !Quotient(parts, t.scale[i], n)) n = PartsOf(magnitude / t.value[i]);
+    if (kGMin + 3 * i != 0 && !Quotient(parts, t.cached[i], n)) n = PartsOf(magnitude / t.scale[i]);
     return n;
 }
 
