@@ -26,8 +26,7 @@ void BM_SearchE24Default(benchmark::State& state) { RunSearch(state, {}); }
 // E192 by its member table: 1344 x 1344 pairs.
 void BM_SearchE192(benchmark::State& state) {
     Divider::SearchOptions options;
-    options.walk = Divider::Walk::Members;
-    options.values = &ESeries::Members(ESeries::Id::E192);
+    Divider::WalkSeries(options, ESeries::Id::E192);
     RunSearch(state, options);
 }
 

@@ -210,10 +210,9 @@ QString Data::Title() const {
         name = "Ubottom";
         target = inputs_.Ul;
     }
-    const QString series =
-        inputs_.Reihe < ESeries::kAll.size()
-            ? QString::fromLatin1(ESeries::InfoOf(Divider::SeriesOfReihe(inputs_.Reihe)).name)
-            : QString();
+    const QString series = inputs_.Reihe < ESeries::kAll.size()
+                               ? QString::fromLatin1(ESeries::InfoOf(ESeries::IdOfReihe(inputs_.Reihe)).name)
+                               : QString();
     return QStringLiteral("%1 %2, %3, error %4, %5 %6 listed")
         .arg(QLatin1String(name), WithUnit(target, "V"), series, WithUnit(inputs_.MaxErr, "V"))
         .arg(pairs_.size())

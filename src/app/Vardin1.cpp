@@ -105,7 +105,7 @@ constexpr SpokenName kSpokenNames[] = {
 };
 
 // The track bar's maximum for a series: one step per member of a decade.
-int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(Divider::SeriesOfReihe(series)).perDecade; }
+int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(ESeries::IdOfReihe(series)).perDecade; }
 
 // Ticks one per position up to 48 positions, beyond that one every 2 (E96) or 4 (E192), so
 // that they stay apart on the bar's fixed height.
@@ -372,9 +372,9 @@ void TForm1::FormCreate() {
     SetDefaultBounds(rlmin, rlmax);
     {
         const QSignalBlocker block(ReiheSel);
-        ReiheSel->setCurrentIndex(Divider::ReiheOf(ESeries::Id::E24));  // the items are in series order
+        ReiheSel->setCurrentIndex(ESeries::Reihe(ESeries::Id::E24));  // the items are in series order
     }
-    W.Reihe = Divider::ReiheOf(ESeries::Id::E24);
+    W.Reihe = ESeries::Reihe(ESeries::Id::E24);
     W.Tol = 0.01f;
     Memo1->clear();
     W.MaxErr = 0.01f;
@@ -530,11 +530,7 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     Divider::SearchOptions options{rufix->isChecked(), rlfix->isChecked()};
-    const ESeries::Id series = Divider::SeriesOfReihe(W.Reihe);
-    if (ESeries::FromTable(series)) {
-        options.walk = Divider::Walk::Members;
-        options.values = &ESeries::Members(series);
-    }
+    Divider::WalkSeries(options, ESeries::IdOfReihe(W.Reihe));
     try {
         Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
                             if (lines > 0) {
@@ -602,7 +598,7 @@ void TForm1::ReiheSelChange() {
     const int index = ReiheSel->currentIndex();
     if (index < 0 || index >= static_cast<int>(ESeries::kAll.size())) return;
     const ESeries::Info& series = ESeries::kAll[static_cast<std::size_t>(index)];
-    W.Reihe = Divider::ReiheOf(series.id);
+    W.Reihe = ESeries::Reihe(series.id);
     W.Tol = series.tol;
 }
 

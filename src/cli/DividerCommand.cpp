@@ -133,9 +133,8 @@ void ReadInputs(const DividerArgs& a, Job& job) {
         job.values = ReadValues(*a.values);
         job.options.walk = Divider::Walk::Listed;
         job.options.values = &job.values;
-    } else if (ESeries::FromTable(id)) {
-        job.options.walk = Divider::Walk::Members;
-        job.options.values = &ESeries::Members(id);
+    } else {
+        Divider::WalkSeries(job.options, id);
     }
     job.inputs = InputsJson(job, upper, lower, info.name);
 }

@@ -474,6 +474,11 @@ void AppendResultLine(std::string& line, const PairValues& pair) {
     }
 }
 
+void WalkSeries(SearchOptions& options, ESeries::Id series) {
+    options.walk = ESeries::FromTable(series) ? Walk::Members : Walk::Series;
+    options.values = ESeries::FromTable(series) ? &ESeries::Members(series) : nullptr;
+}
+
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {
     float ruFirst = w.Ru;
     float rlFirst = w.Rl;

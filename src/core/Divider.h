@@ -77,6 +77,10 @@ struct SearchOptions {
     SearchStats* stats = nullptr;
 };
 
+// Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),
+// the member table for E48, E96 and E192.
+void WalkSeries(SearchOptions& options, ESeries::Id series);
+
 // Walks both resistors from their minima up the series (a fixed one keeps its
 // value and makes one pass) and hands every pair within MaxErr to sink with
 // its result line, as soon as it is made. Reads and writes the working values;

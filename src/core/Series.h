@@ -53,13 +53,12 @@ bool Find(std::string_view name, Id& id);
 // True for E48, E96 and E192 (the tables); false for the Resistor series.
 constexpr bool FromTable(Id id) { return id == Id::E48 || id == Id::E96 || id == Id::E192; }
 
-// ---- The Resistor series: E6, E12 and E24 ---------------------------------------------
-// The series index every Resistor function takes (WorkingValues::Reihe), in kAll's order:
-// 0 = E6, 1 = E12, 2 = E24; the tables count as E24. An index above 2 is taken as E24.
-constexpr std::uint8_t Reihe(Id id) {
-    return static_cast<std::uint8_t>(FromTable(id) ? 2 : static_cast<int>(id));
-}
-constexpr Id IdOfReihe(std::uint8_t reihe) { return reihe == 0 ? Id::E6 : reihe == 1 ? Id::E12 : Id::E24; }
+// ---- The series index ------------------------------------------------------------------
+// WorkingValues::Reihe, the series as an index into kAll: 0 = E6, 1 = E12, 2 = E24, 3 = E48,
+// 4 = E96, 5 = E192; an index beyond them is taken as E24. The Resistor functions take the
+// first three (E6, E12 and E24, kResistorSeries) and take any index above as E24.
+constexpr std::uint8_t Reihe(Id id) { return static_cast<std::uint8_t>(id); }
+constexpr Id IdOfReihe(std::uint8_t reihe) { return reihe < kAll.size() ? kAll[reihe].id : Id::E24; }
 inline constexpr std::size_t kResistorSeries = 3;  // kAll[0..2]
 
 // A Resistor series' members of one decade as two-digit codes (10 to 91), each with the
@@ -91,7 +90,9 @@ inline constexpr Decade kDecades[kResistorSeries] = {
 };
 }  // namespace detail
 
-constexpr const Decade& DecadeOf(std::uint8_t reihe) { return detail::kDecades[Reihe(IdOfReihe(reihe))]; }
+constexpr const Decade& DecadeOf(std::uint8_t reihe) {
+    return detail::kDecades[reihe < kResistorSeries ? reihe : kResistorSeries - 1];
+}
 
 // Three-digit codes of one decade, 100 to 988 (E48, E96, E192).
 const std::vector<int>& Codes(Id id);

@@ -2,7 +2,6 @@
 #include "Tune.h"
 
 #include "Extended.h"
-#include "Resistor.h"
 #include "Series.h"
 
 namespace Tune {
@@ -26,24 +25,19 @@ float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middle
 }
 
 void FillLadder(Divider::WorkingValues& w, int maxIndex) {
-    const ESeries::Id series = Divider::SeriesOfReihe(w.Reihe);
-    float x = ESeries::FromTable(series) ? ESeries::Round(series, w.ParLow)
-                                         : Store(Resistor::RoundToSeries(w.Reihe, w.ParLow));
+    const ESeries::Id series = ESeries::IdOfReihe(w.Reihe);
+    float x = ESeries::Round(series, w.ParLow);
     w.ParTable[static_cast<std::size_t>(maxIndex)] = x;
     for (int i = maxIndex - 1; i >= 0; --i) {
-        x = StepUp(w.Reihe, x);
+        x = ESeries::Next(series, x);
         w.ParTable[static_cast<std::size_t>(i)] = x;
     }
 }
 
-float StepUp(std::uint8_t reihe, float value) {
-    const ESeries::Id series = Divider::SeriesOfReihe(reihe);
-    return ESeries::FromTable(series) ? ESeries::Next(series, value) : Resistor::StepUp(reihe, value);
-}
+float StepUp(std::uint8_t reihe, float value) { return ESeries::Next(ESeries::IdOfReihe(reihe), value); }
 
 float StepDown(std::uint8_t reihe, float value) {
-    const ESeries::Id series = Divider::SeriesOfReihe(reihe);
-    return ESeries::FromTable(series) ? ESeries::Previous(series, value) : Resistor::StepDown(reihe, value);
+    return ESeries::Previous(ESeries::IdOfReihe(reihe), value);
 }
 
 }  // namespace Tune

@@ -18,13 +18,6 @@ inline constexpr std::uint8_t Lower = 1;
 inline constexpr std::uint8_t Upper = 2;
 }  // namespace Selection
 
-// WorkingValues::Reihe is an index into ESeries::kAll: 0 = E6, 1 = E12, 2 = E24 (the Resistor
-// functions' index, ESeries::Reihe), 3 = E48, 4 = E96, 5 = E192.
-constexpr std::uint8_t ReiheOf(ESeries::Id id) { return static_cast<std::uint8_t>(id); }
-constexpr ESeries::Id SeriesOfReihe(std::uint8_t reihe) {
-    return reihe < ESeries::kAll.size() ? ESeries::kAll[reihe].id : ESeries::Id::E24;
-}
-
 struct WorkingValues {
     float Uh = 0;  // top voltage
     float Um = 0;  // tap (middle) voltage
@@ -39,7 +32,7 @@ struct WorkingValues {
     float ParHigh = 0;  // high end (100 x)
     float ParR = 0;     // parallel resistor picked on the track bar
     float MaxErr = 0.01f;
-    std::uint8_t Reihe = ReiheOf(ESeries::Id::E24);  // the series (SeriesOfReihe)
+    std::uint8_t Reihe = ESeries::Reihe(ESeries::Id::E24);  // the series index (Series.h)
     float Tol = 0.01f;
     float TolSpread = 0;
     std::array<float, 193> ParTable{};  // entries 0 to the decade's size (at most 192)

@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(form->FineTune->pageStep(), 2);
         QCOMPARE(form->FineTune->geometry(), QRect(224, 0, 49, 201));
 
-        const std::vector<float>& members = ESeries::Members(Divider::SeriesOfReihe(std::uint8_t(series)));
+        const std::vector<float>& members = ESeries::Members(ESeries::IdOfReihe(std::uint8_t(series)));
         const auto at = std::find(members.begin(), members.end(), lowest);
         QVERIFY(members.end() - at > maximum);
         const auto& table = form->W.ParTable;
