@@ -17,11 +17,11 @@
 #include "BusyCursor.h"
 #include "Convert.h"
 #include "ErrorBox.h"
-#include "Extended.h"
 #include "Memo.h"
 #include "PairPlot.h"
 #include "PlotWindow.h"
 #include "Results.h"
+#include "SaveFile.h"
 
 MemoCsv::MemoCsv(TMemo* memo) : QObject(memo), memo_(memo) {
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -100,26 +100,12 @@ void MemoCsv::CopyAsCsv() const {
 
 void MemoCsv::SaveAsCsv(const QString& path) const {
     const BusyCursor busy;
-    QSaveFile file(path);
-    // Unbuffered, so that a failing write reports itself at once rather than at the commit. A short
-    // write is retried with the rest, whose failure then names the reason (the file system full).
-    const auto writeAll = [&file](const std::string& piece) {
-        const char* data = piece.data();
-        auto left = static_cast<qint64>(piece.size());
-        while (left > 0) {
-            const qint64 n = file.write(data, left);
-            if (n <= 0) return false;
-            data += n;
-            left -= n;
-        }
-        return true;
-    };
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteCsv(writeAll) &&
-                         file.error() == QFileDevice::NoError;
-    if (written && file.commit()) return;
-    const QString reason = file.errorString();
-    file.cancelWriting();  // discarded: file's destructor removes the temporary file
-    throw Extended::Fault("Cannot write " + path.toStdString() + ": " + reason.toStdString());
+    // Unbuffered, so that a failing write reports itself at once rather than at the commit.
+    SaveFile::Save(path, QIODevice::Unbuffered, [this](QSaveFile& file) {
+        return WriteCsv([&file](const std::string& piece) {
+            return SaveFile::WriteAll(file, piece.data(), static_cast<qint64>(piece.size()));
+        });
+    });
 }
 
 void MemoCsv::ShowMenu(const QPoint& pos) {

@@ -19,7 +19,7 @@
 
 #include "BusyCursor.h"
 #include "ErrorBox.h"
-#include "Extended.h"
+#include "SaveFile.h"
 
 namespace {
 
@@ -217,20 +217,13 @@ QImage PlotWindow::Image() const {
 
 void PlotWindow::SaveImage(const QString& path) const {
     const BusyCursor busy;
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written && path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    SaveFile::Save(path, {}, [&](QSaveFile& file) {
+        if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return Image().save(&file, "PNG");
         const QByteArray svg = view_->Data() != nullptr
                                    ? PairPlot::Svg(*view_->Data(), view_->size(), view_->palette())
                                    : QByteArray();
-        written = file.write(svg) == svg.size();
-    } else if (written) {
-        written = Image().save(&file, "PNG");
-    }
-    if (written && file.commit()) return;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw Extended::Fault("Cannot write " + path.toStdString() + ": " + reason.toStdString());
+        return SaveFile::WriteAll(file, svg.constData(), svg.size());
+    });
 }
 
 void PlotWindow::CopyImage() const {
