@@ -75,18 +75,16 @@ QByteArray MemoCsv::CsvBytes() const {
 QMenu* MemoCsv::CreateMenu() {
     QMenu* menu = memo_->createStandardContextMenu();
     menu->addSeparator();
-    QAction* copy = menu->addAction(QStringLiteral("Copy as CSV"));
-    copy->setObjectName(QStringLiteral("copyCsv"));
-    copy->setEnabled(valid_);
-    connect(copy, &QAction::triggered, this, [this] { ErrorBox::Guarded([this] { CopyAsCsv(); }); });
-    QAction* save = menu->addAction(QStringLiteral("Save as CSV\u2026"));
-    save->setObjectName(QStringLiteral("saveCsv"));
-    save->setEnabled(valid_);
-    connect(save, &QAction::triggered, this, [this] { ErrorBox::Guarded([this] { AskAndSave(); }); });
-    QAction* plot = menu->addAction(QStringLiteral("Plot the pairs\u2026"));
-    plot->setObjectName(QStringLiteral("plotPairs"));
-    plot->setEnabled(valid_);
-    connect(plot, &QAction::triggered, this, [this] { ErrorBox::Guarded([this] { ShowPlot(); }); });
+    // Each entry enabled while the memo shows the last search's results; it runs in the guard.
+    const auto add = [this, menu](const QString& text, const char* name, std::function<void()> run) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(valid_);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { ErrorBox::Guarded(run); });
+    };
+    add(QStringLiteral("Copy as CSV"), "copyCsv", [this] { CopyAsCsv(); });
+    add(QStringLiteral("Save as CSV\u2026"), "saveCsv", [this] { AskAndSave(); });
+    add(QStringLiteral("Plot the pairs\u2026"), "plotPairs", [this] { ShowPlot(); });
     return menu;
 }
 
