@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils openbox python3 python3-xlib
   at-spi2-core python3-pyatspi dbus-daemon
