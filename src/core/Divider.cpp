@@ -219,18 +219,23 @@ struct Evaluator<PlainReal, V> {
     void Row(const WorkingValues& w) { terms.Row(w.Rl); }
 
     // The first of the upper values ru[j] to ru[n - 1] whose pair with the row's lower resistor
-    // has |deviation| <= maxErr or < closest; n when there is none (the tap branch, deferring).
-    // The voltage and deviation as Voltage works them out; with defer no store can overflow, so
-    // the loop keeps the row's terms in registers and only compares.
-    std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest) const {
+    // has |deviation| <= maxErr or < closest, its voltage and deviation in found; n when there is
+    // none (the tap branch, deferring). The voltage and deviation as Voltage works them out; with
+    // defer no store can overflow, so the loop keeps the row's terms in registers and only compares.
+    std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest,
+                     Pair& found) const {
         const long double base = terms.base().v;
         const long double span = terms.span().v;
         const long double rl = terms.rl().v;
         const long double tap = target;
         for (; j < n; ++j) {
             const float u = static_cast<float>(base + (span / (ru[j] + rl)) * rl);
-            const float distance = std::fabs(static_cast<float>(static_cast<long double>(u) - tap));
-            if (distance <= maxErr || distance < closest) break;
+            const float deviation = static_cast<float>(static_cast<long double>(u) - tap);
+            const float distance = std::fabs(deviation);
+            if (distance <= maxErr || distance < closest) {
+                found = {u, deviation};
+                break;
+            }
         }
         return j;
     }
@@ -395,8 +400,8 @@ inline bool ScansRow(bool defer, bool ruFixed, bool upperComplete) {
 
 template <class R, Variable V>
 inline std::size_t Scan(const Evaluator<R, V>& evaluate, const float* ru, std::size_t j, std::size_t n,
-                        float maxErr, float closest) {
-    if constexpr (kDeferrable<R, V>) return evaluate.Scan(ru, j, n, maxErr, closest);
+                        float maxErr, float closest, Pair& found) {
+    if constexpr (kDeferrable<R, V>) return evaluate.Scan(ru, j, n, maxErr, closest, found);
     return j;
 }
 
@@ -437,9 +442,8 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
-    // Evaluates the pair in w, the j-th of its row: noted for the stats and listed when it is looked at.
-    const auto pair = [&](std::size_t j) {
-        const Pair p = EvaluatePair(evaluate, defer, w, lastRu, lastRl);
+    // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
+    const auto note = [&](std::size_t j, const Pair& p) {
         ++evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
@@ -467,13 +471,16 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
                 // and the row ends as NextUpper ends it (w.Ru on the end value, the last pair noted).
                 const std::size_t n = upper.size() - 1;
                 const float noStats = -std::numeric_limits<float>::infinity();
+                Pair found{};
                 for (std::size_t j = 0;;) {
                     const std::size_t k =
-                        Scan(evaluate, upper.data(), j, n, w.MaxErr, stats ? closest : noStats);
+                        Scan(evaluate, upper.data(), j, n, w.MaxErr, stats ? closest : noStats, found);
                     evaluated += k - j;
                     if (k == n) break;
                     w.Ru = upper[k];
-                    pair(k);
+                    lastRu = w.Ru;
+                    lastRl = w.Rl;
+                    note(k, found);
                     j = k + 1;
                 }
                 lastRu = upper[n - 1];
@@ -481,7 +488,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
                 w.Ru = upper[n];
             } else {
                 for (std::size_t j = 0;; ++j) {
-                    pair(j);
+                    note(j, EvaluatePair(evaluate, defer, w, lastRu, lastRl));
                     if (ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
                 }
             }
