@@ -5,6 +5,9 @@
 //   always checks. Over the fuzz seed corpus, random inputs read the same way and the
 //   bounds tables both give the same lines, pair count, fault and working values, bit
 //   for bit.
+// - Replayed rows of the tap branch are scanned: over series, table and listed walks, with and
+//   without stats, fixed resistors, a fault and a stopping sink, the same lines, stats and end state
+//   as SearchChecked.
 // - Lines use cached resistor texts and the fast engineering text: each of the 28224
 //   lines of the 10 V search equals the line made from the working values at its
 //   handover with the reference text (FloatToEngReference), byte for byte, where long
