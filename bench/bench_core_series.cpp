@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The divider search on E192 (the table walk vardin-cli uses) against the window's E24 default,
-// both resistors 1 ohm to 10 Mohm, 10 mV, every listed line formatted into one text.
+// both resistors 1 ohm to 10 Mohm, 10 mV, every listed line formatted into one text; and the
+// E192 search against its bare decision loop.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Divider.h"
 #include "SearchText.h"
@@ -30,8 +34,44 @@ void BM_SearchE192(benchmark::State& state) {
     RunSearch(state, options);
 }
 
+// The bare decision loop, the yardstick of the E192 search: the same 1344 x 1344 pairs from the
+// member table, for each the tap voltage in plain long double stored to float, the deviation
+// stored to float and its compare with MaxErr, the results kept live; no checks, no stepping,
+// no text, no tolerances.
+void BM_BareDecisionE192(benchmark::State& state) {
+    std::vector<float> values;
+    for (const float r : ESeries::Members(ESeries::Id::E192)) {
+        if (r >= 1.0f && r < 10e6f) values.push_back(r);
+    }
+    const Divider::WorkingValues w = Defaults(0.01f);
+    const long double uh = w.Uh, ul = w.Ul;
+    const float target = w.Um;
+    const float maxErr = w.MaxErr;
+    std::size_t within = 0;
+    for (auto _ : state) {
+        within = 0;
+        for (const float rlf : values) {
+            const long double rl = rlf;
+            for (const float ruf : values) {
+                const float u = static_cast<float>(ul + ((uh - ul) / (ruf + rl)) * rl);
+                const float deviation = static_cast<float>(static_cast<long double>(u) - target);
+                within += std::fabs(deviation) <= maxErr ? 1 : 0;
+                benchmark::DoNotOptimize(deviation);
+            }
+        }
+        benchmark::DoNotOptimize(within);
+    }
+    const auto pairs = values.size() * values.size();
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["lines"] = static_cast<double>(within);
+    state.counters["ns_per_pair"] =
+        benchmark::Counter(static_cast<double>(pairs) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_BareDecisionE192)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchE24Default)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchE192)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

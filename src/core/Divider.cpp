@@ -218,6 +218,28 @@ struct Evaluator<PlainReal, V> {
 
     void Row(const WorkingValues& w) { terms.Row(w.Rl); }
 
+    // The first of the upper values ru[j] to ru[n - 1] whose pair with the row's lower resistor
+    // has |deviation| <= maxErr or < closest, its voltage and deviation in found; n when there is
+    // none (the tap branch, deferring). The voltage and deviation as Voltage works them out; with
+    // defer no store can overflow, so the loop keeps the row's terms in registers and only compares.
+    std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest,
+                     Pair& found) const {
+        const long double base = terms.base().v;
+        const long double span = terms.span().v;
+        const long double rl = terms.rl().v;
+        const long double tap = target;
+        for (; j < n; ++j) {
+            const float u = static_cast<float>(base + (span / (ru[j] + rl)) * rl);
+            const float deviation = static_cast<float>(static_cast<long double>(u) - tap);
+            const float distance = std::fabs(deviation);
+            if (distance <= maxErr || distance < closest) {
+                found = {u, deviation};
+                break;
+            }
+        }
+        return j;
+    }
+
     Pair operator()(WorkingValues& w) const {
         const PlainReal ru = w.Ru;
         const float u = StoreOf(BranchVoltage<V>(terms, ru));
@@ -368,6 +390,21 @@ inline void CompletePair(const Evaluator<R, V>& evaluate, bool defer, WorkingVal
     }
 }
 
+// True when the row can be scanned (Evaluator::Scan): the tap branch deferring, the upper walk
+// stepped and kept.
+template <class R, Variable V>
+inline bool ScansRow(bool defer, bool ruFixed, bool upperComplete) {
+    if constexpr (kDeferrable<R, V>) return defer && !ruFixed && upperComplete;
+    return false;
+}
+
+template <class R, Variable V>
+inline std::size_t Scan(const Evaluator<R, V>& evaluate, const float* ru, std::size_t j, std::size_t n,
+                        float maxErr, float closest, Pair& found) {
+    if constexpr (kDeferrable<R, V>) return evaluate.Scan(ru, j, n, maxErr, closest, found);
+    return j;
+}
+
 // The end state, also when a fault ends the walk.
 template <class R, Variable V>
 inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, std::size_t evaluated,
@@ -405,30 +442,55 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
+    // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
+    const auto note = [&](std::size_t j, const Pair& p) {
+        ++evaluated;
+        const float distance = std::fabs(p.deviation);
+        if (distance <= w.MaxErr || (stats && distance < closest)) {
+            CompletePair(evaluate, defer, w);
+            const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
+            if (stats && distance < closest) {
+                closest = distance;
+                stats->any = true;
+                stats->closest = values;
+            }
+            if (distance <= w.MaxErr) {
+                if (upperText.size() <= j) upperText.resize(j + 1, Text{});
+                sink(values, WriteLine(line, lowerText, upperText[j], values));
+            }
+        }
+    };
     try {
         if (!rlFixed) w.Rl = rlFirst;
         for (;;) {
             if (!ruFixed) w.Ru = ruFirst;
             lowerText.length = 0;
             evaluate.Row(w);
-            for (std::size_t j = 0;; ++j) {
-                const Pair p = EvaluatePair(evaluate, defer, w, lastRu, lastRl);
-                ++evaluated;
-                const float distance = std::fabs(p.deviation);
-                if (distance <= w.MaxErr || (stats && distance < closest)) {
-                    CompletePair(evaluate, defer, w);
-                    const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
-                    if (stats && distance < closest) {
-                        closest = distance;
-                        stats->any = true;
-                        stats->closest = values;
-                    }
-                    if (distance <= w.MaxErr) {
-                        if (upperText.size() <= j) upperText.resize(j + 1, Text{});
-                        sink(values, WriteLine(line, lowerText, upperText[j], values));
-                    }
+            if (ScansRow<R, V>(defer, ruFixed, upperComplete)) {
+                // A replayed row of the deferring tap branch: the pairs not looked at are only counted,
+                // and the row ends as NextUpper ends it (w.Ru on the end value, the last pair noted).
+                const std::size_t n = upper.size() - 1;
+                const float noStats = -std::numeric_limits<float>::infinity();
+                Pair found{};
+                for (std::size_t j = 0;;) {
+                    const std::size_t k =
+                        Scan(evaluate, upper.data(), j, n, w.MaxErr, stats ? closest : noStats, found);
+                    evaluated += k - j;
+                    if (k == n) break;
+                    w.Ru = upper[k];
+                    lastRu = w.Ru;
+                    lastRl = w.Rl;
+                    note(k, found);
+                    j = k + 1;
                 }
-                if (ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
+                lastRu = upper[n - 1];
+                lastRl = w.Rl;
+                w.Ru = upper[n];
+            } else {
+                for (std::size_t j = 0;; ++j) {
+                    note(j, EvaluatePair(evaluate, defer, w, lastRu, lastRl));
+                    if (ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
+                }
             }
             if (rlFixed) break;
             w.Rl = Step(options, w.Reihe, w.Rl);

@@ -93,7 +93,9 @@ void WalkSeries(SearchOptions& options, ESeries::Id series);
 // On the x87 backend, where the inputs make every fault of the formulas impossible
 // (FaultsImpossible), the formulas run without their checks and give the same bits; the stores into the
 // working values and the stepping stay checked. The upper resistor's walk is stepped once and replayed for
-// every lower resistor; each resistor's text is made once.
+// every lower resistor (on the tap branch, a replayed row is scanned with its terms held in registers and
+// only a pair that is listed or closer than the closest so far is looked at); each resistor's text is
+// made once.
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 // The same search handing out the result lines only.

@@ -5,6 +5,9 @@
 //   always checks. Over the fuzz seed corpus, random inputs read the same way and the
 //   bounds tables both give the same lines, pair count, fault and working values, bit
 //   for bit.
+// - Replayed rows of the tap branch are scanned: over series, table and listed walks, with and
+//   without stats, fixed resistors, a fault and a stopping sink, the same lines, stats and end state
+//   as SearchChecked.
 // - Lines use cached resistor texts and the fast engineering text: each of the 28224
 //   lines of the 10 V search equals the line made from the working values at its
 //   handover with the reference text (FloatToEngReference), byte for byte, where long
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +36,7 @@
 #include "Resistor.h"
 #include "SearchBounds.h"
 #include "SearchInput.h"
+#include "Series.h"
 
 namespace {
 
@@ -153,6 +158,117 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
                 }
             }
         }
+    }
+}
+
+// A search with options and stats, its sink stopping it (by throwing) after stopAfter lines.
+struct StopSearch {};
+
+struct WalkOutcome : Outcome {
+    Divider::SearchStats stats;
+};
+
+WalkOutcome RunWalk(const Divider::WorkingValues& w, Variable v, Divider::SearchOptions options,
+                    bool withStats, std::size_t stopAfter, bool checked) {
+    WalkOutcome o;
+    o.w = w;
+    options.stats = withStats ? &o.stats : nullptr;
+    const Divider::PairSink sink = [&](const Divider::ListedPair& pair) {
+        if (o.lines.size() == stopAfter) throw StopSearch{};
+        o.lines.emplace_back(pair.line);
+    };
+    try {
+        o.pairs =
+            checked ? Divider::SearchChecked(o.w, v, options, sink) : Divider::Search(o.w, v, options, sink);
+    } catch (const Extended::Fault& e) {
+        o.fault = e.message();
+    } catch (const StopSearch&) {
+        o.fault = "stopped";
+    }
+    return o;
+}
+
+// Rows after the first replay the upper walk, which the tap branch scans without looking at
+// the pairs that are neither listed nor closer than the closest so far: the same lines, stats
+// and end state (tolerances of the last pair, resistors where the loops stopped) as the checked
+// loop, for the series and table walks, with and without stats, when a fault or the sink ends
+// the search inside a replayed row, and for the other branches beside them.
+TEST(SearchPaths, ReplayedRowsEqualChecked) {
+    using Divider::Walk;
+    const std::vector<float> listed = {1.5f, 2.2f, 3.3f, 4.7f, 6.8f, 10, 15, 22, 33, 47, 68, 100, 150, 220};
+    const float kMax = std::numeric_limits<float>::max();
+    const struct Case {
+        Walk walk;
+        ESeries::Id series;
+        float ruMin, ruMax, rlMin, rlMax;
+        float um, maxErr;
+        bool ruFixed, rlFixed;
+        std::size_t stopAfter;
+    } cases[] = {
+        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, -1, false, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 2.5f, 1e30f, false, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E192, 1, 10e6f, 1, 10e6f, 3.3f, 1e-3f, false, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, 300},
+        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, true, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, true, false, SIZE_MAX},
+        {Walk::Members, ESeries::Id::E192, 1, 100, 3.3e38f, kMax, 1.275f, 1e30f, false, false, SIZE_MAX},
+        {Walk::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 0.05f, false, false, SIZE_MAX},
+        {Walk::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 1e30f, false, false, 40},
+        {Walk::Series, ESeries::Id::E24, 1, 10e6f, 1, 10e6f, 1.275f, 0.01f, false, false, SIZE_MAX},
+        {Walk::Series, ESeries::Id::E12, 3, 5e5f, 0.5f, 7e5f, 4.99f, -1, false, false, SIZE_MAX},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        Divider::WorkingValues w = Divider::DefaultSearchInputs();
+        w.Um = c.um;
+        w.MaxErr = c.maxErr;
+        w.Tol = 0.005f;
+        w.RuMin = c.ruMin;
+        w.RuMax = c.ruMax;
+        w.RlMin = c.rlMin;
+        w.RlMax = c.rlMax;
+        w.Ru = 330;
+        w.Rl = 47;
+        Divider::SearchOptions options;
+        options.ruFixed = c.ruFixed;
+        options.rlFixed = c.rlFixed;
+        if (c.walk == Walk::Listed) {
+            options.walk = Walk::Listed;
+            options.values = &listed;
+        } else if (c.walk == Walk::Members) {
+            Divider::WalkSeries(options, c.series);
+        } else {
+            w.Reihe = ESeries::Reihe(c.series);
+        }
+        ASSERT_TRUE(Divider::FaultsImpossible(w, options));
+        for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+            // 1.8 M pairs (E192 1 to 10 Mohm): the tap branch only, and not in the sanitized builds
+            if (c.ruMax == 10e6f && c.walk == Walk::Members && (v != Variable::Middle || kSanitized))
+                continue;
+            for (bool withStats : {true, false}) {
+                SCOPED_TRACE("case " + std::to_string(index) + " variable " + std::to_string(int(v)) +
+                             (withStats ? " with stats" : ""));
+                const WalkOutcome fast = RunWalk(w, v, options, withStats, c.stopAfter, false);
+                const WalkOutcome checked = RunWalk(w, v, options, withStats, c.stopAfter, true);
+                EXPECT_EQ(fast.fault, checked.fault);
+                EXPECT_EQ(fast.pairs, checked.pairs);
+                EXPECT_EQ(fast.lines, checked.lines);
+                EXPECT_EQ(Differences(fast.w, checked.w), "");
+                EXPECT_EQ(fast.stats.evaluated, checked.stats.evaluated);
+                EXPECT_EQ(fast.stats.any, checked.stats.any);
+                const Divider::PairValues& a = fast.stats.closest;
+                const Divider::PairValues& b = checked.stats.closest;
+                for (const auto& [x, y] :
+                     {std::pair{a.rl, b.rl}, std::pair{a.ru, b.ru}, std::pair{a.deviation, b.deviation},
+                      std::pair{a.u, b.u}, std::pair{a.uTolA, b.uTolA}, std::pair{a.uTolB, b.uTolB},
+                      std::pair{a.spread, b.spread}}) {
+                    EXPECT_EQ(BitsOf(x), BitsOf(y));
+                }
+            }
+        }
+        ++index;
     }
 }
 
