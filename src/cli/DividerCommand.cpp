@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "DividerCommand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Divider.h"
@@ -16,6 +22,7 @@
 #include "Input.h"
 #include "Ranking.h"
 #include "Results.h"
+#include "SearchJobs.h"
 #include "Series.h"
 
 namespace Cli {
@@ -59,8 +66,11 @@ struct Job {
     Order order = Order::Search;
     std::size_t limit = std::numeric_limits<std::size_t>::max();
     Format format = Format::Text;
+    unsigned jobs = 1;   // threads on the search
     std::string inputs;  // as JSON
 };
+
+constexpr std::size_t kMostJobs = 256;  // more are taken as this many
 
 constexpr const char* kSolved[] = {"top", "tap", "bottom"};
 
@@ -74,6 +84,12 @@ void ReadChoices(const DividerArgs& a, Job& job) {
     if (a.best) job.limit = ReadCount("--best", *a.best);
     job.format =
         static_cast<Format>(ReadChoice("--format", a.format.value_or("text"), {"text", "csv", "json"}));
+    if (a.jobs) {
+        job.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
+    } else {
+        job.jobs =
+            std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(kMostJobs)));
+    }
 }
 
 std::string Number(float v) { return Results::JsonNumber(Results::Shortest(v)); }
@@ -139,20 +155,108 @@ void ReadInputs(const DividerArgs& a, Job& job) {
     job.inputs = InputsJson(job, upper, lower, info.name);
 }
 
+// The chunks' byte buffers, kept for the next chunks: a chunk's bytes land in memory already
+// paged in.
+class Buffers {
+public:
+    std::string Get() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty()) return {};
+        std::string b = std::move(free_.back());
+        free_.pop_back();
+        return b;
+    }
+    void Put(std::string&& b) {
+        b.clear();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(b));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> free_;
+};
+
+// A chunk's listed pairs. Alone, they go into the format or the ranking as they come; else
+// the thread walking the chunk makes them into the format's bytes, or ranks them apart, and
+// Take passes them on in the search's order.
+class ChunkPairs : public SearchJobs::ChunkSink {
+public:
+    ChunkPairs(const Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows, Buffers& buffers,
+               bool alone)
+        : job_(job),
+          format_(format),
+          ranking_(ranking),
+          rows_(rows),
+          buffers_(buffers),
+          alone_(alone),
+          own_(job.order, job.limit),
+          bytes_(alone ? std::string() : buffers.Get()) {}
+    ChunkPairs(const ChunkPairs&) = delete;
+    ChunkPairs& operator=(const ChunkPairs&) = delete;
+    ~ChunkPairs() override {
+        if (bytes_.capacity() != 0) buffers_.Put(std::move(bytes_));
+    }
+
+    void Pair(const Divider::ListedPair& p) override {
+        if (alone_) {
+            if (job_.order != Order::Search) {
+                ranking_.Add(p);
+            } else if (rows_ < job_.limit) {
+                format_.Pair(p, p.line);
+                ++rows_;
+            }
+        } else if (job_.order != Order::Search) {
+            own_.Add(p);
+        } else if (count_ < job_.limit) {
+            format_.AppendPair(bytes_, p, p.line);
+            ++count_;
+            if (job_.limit != std::numeric_limits<std::size_t>::max()) ends_.push_back(bytes_.size());
+        }
+    }
+
+    void Take() {
+        if (alone_) return;
+        if (job_.order != Order::Search) {
+            ranking_.Merge(own_);
+            return;
+        }
+        const std::size_t n = std::min(count_, job_.limit - rows_);
+        if (n == 0) return;
+        format_.Rows(
+            n == count_ ? std::string_view(bytes_) : std::string_view(bytes_).substr(0, ends_[n - 1]), n);
+        rows_ += n;
+    }
+
+private:
+    const Job& job_;
+    PairFormat& format_;
+    Ranking& ranking_;
+    std::size_t& rows_;
+    Buffers& buffers_;
+    const bool alone_;
+    Ranking own_;
+    std::string bytes_;
+    std::size_t count_ = 0;
+    std::vector<std::size_t> ends_;  // of each pair's bytes, where a limit may cut them
+};
+
 // Runs the search into format, or into ranking when another order is asked for; the fault
 // that ended it, if one did (out of memory drops the pairs ranked). A failed write ends it
 // with WriteError.
 std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows) {
+    SearchJobs::Settings settings;
+    settings.jobs = job.jobs;
+    // Past this many pairs a ranking fails where the search meets it: that search runs alone.
+    if (job.order != Order::Search) settings.pairLimit = std::numeric_limits<std::uint32_t>::max();
+    Buffers buffers;
     try {
-        Divider::Search(job.w, job.variable, job.options,
-                        Divider::PairSink([&](const Divider::ListedPair& p) {
-                            if (job.order != Order::Search) {
-                                ranking.Add(p);
-                            } else if (rows < job.limit) {
-                                format.Pair(p, p.line);
-                                ++rows;
-                            }
-                        }));
+        SearchJobs::Search(
+            job.w, job.variable, job.options, settings,
+            [&](bool alone) {
+                return std::make_unique<ChunkPairs>(job, format, ranking, rows, buffers, alone);
+            },
+            [](SearchJobs::ChunkSink& sink) { static_cast<ChunkPairs&>(sink).Take(); });
     } catch (const Extended::Fault& f) {
         return f.message();
     } catch (const std::bad_alloc&) {
@@ -235,6 +339,10 @@ CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
             "search|error|total");
     AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
     AddText(d, "--format", a.format, "text (the window's columns, default), csv or json", "text|csv|json");
+    AddText(d, "--jobs", a.jobs,
+            "threads on the search, N from 1 (default: the machine's cores); the output is the same for "
+            "every N",
+            "N");
     return d;
 }
 

@@ -10,7 +10,7 @@
 namespace Cli {
 
 struct DividerArgs {
-    Text top, tap, bottom, solve, series, error, upper, lower, tolerance, values, sort, best, format;
+    Text top, tap, bottom, solve, series, error, upper, lower, tolerance, values, sort, best, format, jobs;
 };
 
 CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& args);

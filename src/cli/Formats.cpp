@@ -6,6 +6,9 @@
 #include "Results.h"
 
 namespace Cli {
+
+void PairFormat::Rows(std::string_view rows, std::size_t) { Out().Append(rows); }
+
 namespace {
 
 class TextFormat : public PairFormat {
@@ -28,9 +31,21 @@ public:
         out_.Wrote();
     }
 
+    void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view line) const override {
+        std::string made;
+        if (line.empty()) {
+            Divider::AppendResultLine(made, pair);
+            line = made;
+        }
+        out.append(line);
+        out += '\n';
+    }
+
     void End(const Summary&) override { out_.Flush(); }
 
 private:
+    Writer& Out() override { return out_; }
+
     Writer& out_;
     Divider::Variable variable_;
     std::string line_;
@@ -46,16 +61,22 @@ public:
         out_.Flush();
     }
 
-    void Pair(const Divider::PairValues& pair, std::string_view) override {
-        Results::AppendCsvRow(out_.Buffer(), Results::MakeRow(w_, variable_, pair));
+    void Pair(const Divider::PairValues& pair, std::string_view line) override {
+        AppendPair(out_.Buffer(), pair, line);
         out_.Wrote();
+    }
+
+    void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
+        Results::AppendCsvRow(out, Results::MakeRow(w_, variable_, pair));
     }
 
     void End(const Summary&) override { out_.Flush(); }
 
 private:
+    Writer& Out() override { return out_; }
+
     Writer& out_;
-    const Divider::WorkingValues& w_;
+    const Divider::WorkingValues w_;  // its voltages, which no search changes
     Divider::Variable variable_;
 };
 
@@ -76,6 +97,18 @@ public:
         out_.Wrote();
     }
 
+    void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
+        out += ",\n";
+        Results::AppendJsonRow(out, Results::MakeRow(w_, variable_, pair));
+    }
+
+    // The first pair's row starts with a line end only.
+    void Rows(std::string_view rows, std::size_t count) override {
+        if (count == 0) return;
+        out_.Append(rows_ == 0 ? rows.substr(1) : rows);
+        rows_ += count;
+    }
+
     void End(const Summary& summary) override {
         std::string& b = out_.Buffer();
         b += rows_ == 0 ? "],\n" : "\n],\n";
@@ -90,8 +123,10 @@ public:
     }
 
 private:
+    Writer& Out() override { return out_; }
+
     Writer& out_;
-    const Divider::WorkingValues& w_;
+    const Divider::WorkingValues w_;
     Divider::Variable variable_;
     std::string inputs_;
     std::size_t rows_ = 0;

@@ -121,7 +121,7 @@ int ReadChoice(const std::string& option, const std::string& text,
     Usage(option + ": " + Shown(text) + " is not one of " + names);
 }
 
-std::size_t ReadCount(const std::string& option, const std::string& text) {
+std::size_t ReadCount(const std::string& option, const std::string& text, const char* what) {
     constexpr std::size_t kMost =
         std::numeric_limits<std::size_t>::max() / 10 - 1;  // more than any search lists
     std::size_t n = 0;
@@ -130,7 +130,9 @@ std::size_t ReadCount(const std::string& option, const std::string& text) {
         digits = digits && c >= '0' && c <= '9';
         if (digits) n = std::min(n * 10 + static_cast<std::size_t>(c - '0'), kMost);
     }
-    if (!digits || n == 0) Usage(option + ": " + Shown(text) + " is not a count of pairs (1, 2, 3, ...)");
+    if (!digits || n == 0) {
+        Usage(option + ": " + Shown(text) + " is not a count of " + what + " (1, 2, 3, ...)");
+    }
     return n;
 }
 

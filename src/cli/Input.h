@@ -40,8 +40,8 @@ ESeries::Id ReadSeries(const std::string& text);
 int ReadChoice(const std::string& option, const std::string& text,
                std::initializer_list<const char*> choices);
 
-// A count from 1.
-std::size_t ReadCount(const std::string& option, const std::string& text);
+// A count from 1; what names the things counted in the message.
+std::size_t ReadCount(const std::string& option, const std::string& text, const char* what = "pairs");
 
 // --values FILE ("-": standard input): one value a line, '#' comments and blank lines
 // ignored, a leading UTF-8 byte order mark skipped; sorted, distinct, at least one.

@@ -35,6 +35,14 @@ void Ranking::Add(const Divider::PairValues& pair) {
     }
 }
 
+void Ranking::Merge(Ranking& other) {
+    std::sort(other.best_.begin(), other.best_.end(),
+              [](const Record& a, const Record& b) { return a.seq < b.seq; });
+    for (const Record& r : other.all_) Add(r.pair);
+    for (const Record& r : other.best_) Add(r.pair);
+    other.Clear();
+}
+
 void Ranking::Clear() {
     std::deque<Record>().swap(all_);
     std::vector<Record>().swap(best_);

@@ -22,6 +22,11 @@ public:
 
     void Add(const Divider::PairValues& pair);
 
+    // Adds the pairs other keeps, in their search order, as found after this one's; empties
+    // other. The pairs of a search split in parts, merged part by part in order, rank as
+    // those of the whole search.
+    void Merge(Ranking& other);
+
     // Drops every pair kept, and their memory.
     void Clear();
 

@@ -34,22 +34,33 @@ void Writer::Wrote() {
 }
 
 void Writer::Append(std::string_view text) {
-    buffer_.append(text);
-    Wrote();
+    if (text.size() < kBlock) {
+        buffer_.append(text);
+        Wrote();
+        return;
+    }
+    Flush();
+    WriteOut(text);
 }
 
 void Writer::Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            buffer_.clear();
-            throw WriteError{n < 0 ? std::strerror(errno) : "nothing written"};
-        }
-        done += static_cast<std::size_t>(n);
+    try {
+        WriteOut(buffer_);
+    } catch (const WriteError&) {
+        buffer_.clear();
+        throw;
     }
     buffer_.clear();
+}
+
+void Writer::WriteOut(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw WriteError{n < 0 ? std::strerror(errno) : "nothing written"};
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void Writer::HoldStandardDescriptors() {

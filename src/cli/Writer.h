@@ -15,6 +15,7 @@ public:
     std::string& Buffer() { return buffer_; }
     // Writes the buffer out once it holds a block.
     void Wrote();
+    // Appends text, or writes it out at once after the buffer when it holds a block itself.
     void Append(std::string_view text);
     // Writes everything held; throws WriteError on a failure.
     void Flush();
@@ -25,6 +26,8 @@ public:
     static void HoldStandardDescriptors();
 
 private:
+    void WriteOut(std::string_view bytes);
+
     int fd_;
     std::string buffer_;
 };

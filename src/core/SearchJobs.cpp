@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: MIT
+#include "SearchJobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Extended.h"
+#include "Resistor.h"
+
+namespace SearchJobs {
+namespace {
+
+using Divider::SearchOptions;
+using Divider::Variable;
+using Divider::Walk;
+using Divider::WorkingValues;
+
+// A chunk's pairs, about: enough to make a chunk's own upper walk and texts a small share of it.
+constexpr std::size_t kChunkPairs = std::size_t{1} << 15;
+constexpr std::size_t kChunksPerThread = 4;  // at least, where the rows allow it
+
+// The search's stepping, a function of the value alone: the next lower or upper value.
+float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
+    if (options.walk == Walk::Series) return Resistor::StepUp(reihe, v);
+    if (options.walk == Walk::Members && !(v > 0.0f)) Resistor::NextHigher(0, v);
+    const auto& values = *options.values;
+    const auto next = std::upper_bound(values.begin(), values.end(), v);
+    if (next != values.end()) return *next;
+    if (options.walk == Walk::Members) Extended::RaiseOverflow();
+    return std::numeric_limits<float>::infinity();
+}
+
+// The walk's first value, as the search finds it; false when there is none.
+bool First(const SearchOptions& options, float min, float max, bool maxIncluded, float& first) {
+    if (options.walk != Walk::Listed) {
+        first = min;
+        return true;
+    }
+    const auto& values = *options.values;
+    const auto it = std::lower_bound(values.begin(), values.end(), min);
+    if (it == values.end()) return false;
+    if (*it != min && (maxIncluded ? *it > max : *it >= max)) return false;
+    first = *it;
+    return true;
+}
+
+inline bool Ends(float r, float max, bool maxIncluded) { return maxIncluded ? r > max : r >= max; }
+
+// The lower resistor's rows as the search walks them. Open: the stepping faulted after the last
+// one or stopped rising, and the search meets that itself.
+struct Rows {
+    std::vector<float> values;
+    bool open = false;
+};
+
+Rows LowerRows(const WorkingValues& w, const SearchOptions& options, bool maxIncluded) {
+    Rows rows;
+    float r = 0;
+    if (!First(options, w.RlMin, w.RlMax, maxIncluded, r)) return rows;
+    rows.values.push_back(r);
+    for (;;) {
+        float next = 0;
+        try {
+            next = Step(options, w.Reihe, r);
+        } catch (const Extended::Fault&) {
+            rows.open = true;
+            break;
+        }
+        if (Ends(next, w.RlMax, maxIncluded)) break;
+        if (!(next > r)) {
+            rows.open = true;
+            break;
+        }
+        rows.values.push_back(next);
+        r = next;
+    }
+    return rows;
+}
+
+// The upper walk's length, counted up to most; 0 when it has none or its stepping faults (on
+// the first row, so the search stays whole).
+std::size_t UpperCount(const WorkingValues& w, const SearchOptions& options, std::size_t most) {
+    if (options.ruFixed) return 1;
+    float r = 0;
+    if (!First(options, w.RuMin, w.RuMax, false, r)) return 0;
+    std::size_t n = 1;
+    try {
+        for (; n < most; ++n) {
+            const float next = Step(options, w.Reihe, r);
+            if (Ends(next, w.RuMax, false)) break;
+            if (!(next > r)) return 0;
+            r = next;
+        }
+    } catch (const Extended::Fault&) {
+        return 0;
+    }
+    return n;
+}
+
+// Raised in a chunk that is no longer wanted.
+struct Cancelled {};
+
+struct Chunk {
+    float min = 0, max = 0;  // its RlMin and RlMax
+    std::unique_ptr<ChunkSink> sink;
+    WorkingValues w;
+    Divider::SearchStats stats;
+    std::size_t evaluated = 0;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+class Runner {
+public:
+    Runner(const WorkingValues& start, Variable variable, const SearchOptions& options, const Rows& rows,
+           std::size_t chunkRows, const SinkFactory& make)
+        : start_(start),
+          variable_(variable),
+          options_(options),
+          rows_(rows),
+          chunkRows_(chunkRows),
+          make_(make) {
+        count_ = (rows.values.size() + chunkRows - 1) / chunkRows;
+        stopAt_ = count_;
+    }
+
+    std::size_t Count() const { return count_; }
+
+    // chunk i's bounds: from its first row to the next chunk's (to its own last row where the
+    // maximum is walked); the last chunk keeps the search's maximum.
+    void Bounds(std::size_t i, float& min, float& max) const {
+        const std::vector<float>& v = rows_.values;
+        min = i == 0 ? start_.RlMin : v[i * chunkRows_];
+        if (i + 1 == count_) {
+            max = start_.RlMax;
+        } else {
+            max = variable_ == Variable::Bottom ? v[(i + 1) * chunkRows_ - 1] : v[(i + 1) * chunkRows_];
+        }
+    }
+
+    std::size_t Run(WorkingValues& w, unsigned threads, std::size_t window, const Take& take) {
+        slots_.resize(window);
+        std::vector<std::thread> workers;
+        const auto stop = [&] {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                stopAt_ = 0;
+            }
+            work_.notify_all();
+            for (std::thread& t : workers) t.join();
+            workers.clear();
+        };
+        try {
+            for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+            return Collect(w, take, stop);
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+
+private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return next_ >= stopAt_ || next_ < written_ + slots_.size(); });
+            if (next_ >= stopAt_) return;
+            const std::size_t i = next_++;
+            Chunk& c = slots_[i % slots_.size()];
+            lock.unlock();
+            Walk(i, c);
+            lock.lock();
+            c.done = true;
+            if (c.error && stopAt_ > i + 1) stopAt_ = i + 1;
+            done_.notify_all();
+        }
+    }
+
+    void Walk(std::size_t i, Chunk& c) {
+        Bounds(i, c.min, c.max);
+        c.w = start_;
+        c.w.RlMin = c.min;
+        c.w.RlMax = c.max;
+        c.stats = {};
+        c.evaluated = 0;
+        c.error = nullptr;
+        SearchOptions options = options_;
+        options.stats = options_.stats ? &c.stats : nullptr;
+        try {
+            c.sink = make_(false);
+            ChunkSink& sink = *c.sink;
+            c.evaluated = Divider::Search(c.w, variable_, options,
+                                          Divider::PairSink([&](const Divider::ListedPair& pair) {
+                                              if (i >= stopAt_.load(std::memory_order_relaxed)) {
+                                                  throw Cancelled{};
+                                              }
+                                              sink.Pair(pair);
+                                          }));
+        } catch (...) {
+            c.error = std::current_exception();
+        }
+    }
+
+    // The state where chunk i faults, walked again from the end of the chunk before, whose
+    // end state the search carries into it (the faulting pair may leave fields unwritten).
+    void FaultState(const WorkingValues& before, Chunk& c) const {
+        WorkingValues w = before;
+        w.RlMin = c.min;
+        w.RlMax = c.max;
+        Divider::SearchStats stats;
+        SearchOptions options = options_;
+        options.stats = options_.stats ? &stats : nullptr;
+        try {
+            Divider::Search(w, variable_, options, Divider::PairSink([](const Divider::ListedPair&) {}));
+        } catch (const Extended::Fault&) {
+            c.w = w;
+        }
+    }
+
+    template <class Stop>
+    std::size_t Collect(WorkingValues& w, const Take& take, const Stop& stop) {
+        Divider::SearchStats stats;
+        std::size_t evaluated = 0;
+        WorkingValues before = start_;
+        for (std::size_t i = 0; i < count_; ++i) {
+            Chunk& c = slots_[i % slots_.size()];
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                done_.wait(lock, [&c] { return c.done; });
+            }
+            evaluated += options_.stats ? c.stats.evaluated : c.evaluated;
+            if (c.stats.any &&
+                (!stats.any || std::fabs(c.stats.closest.deviation) < std::fabs(stats.closest.deviation))) {
+                stats.any = true;
+                stats.closest = c.stats.closest;
+            }
+            take(*c.sink);
+            if (c.error) {
+                stop();
+                if (i > 0) FaultState(before, c);
+                Finish(w, c.w, stats, evaluated);
+                std::rethrow_exception(c.error);
+            }
+            before = c.w;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                c.sink.reset();
+                c.done = false;
+                ++written_;
+            }
+            work_.notify_all();
+        }
+        stop();
+        Finish(w, before, stats, evaluated);
+        return evaluated;
+    }
+
+    void Finish(WorkingValues& w, const WorkingValues& end, const Divider::SearchStats& stats,
+                std::size_t evaluated) const {
+        w = end;
+        w.RlMin = start_.RlMin;
+        w.RlMax = start_.RlMax;
+        if (options_.stats) {
+            *options_.stats = stats;
+            options_.stats->evaluated = evaluated;
+        }
+    }
+
+    const WorkingValues start_;
+    const Variable variable_;
+    const SearchOptions options_;
+    const Rows& rows_;
+    const std::size_t chunkRows_;
+    const SinkFactory& make_;
+    std::size_t count_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable work_;        // a chunk may be taken, or the walk stops
+    std::condition_variable done_;        // a chunk is walked
+    std::vector<Chunk> slots_;            // chunk i in slot i % size
+    std::size_t next_ = 0;                // the next chunk to walk
+    std::size_t written_ = 0;             // chunks taken back
+    std::atomic<std::size_t> stopAt_{0};  // chunks from here on are not walked
+};
+
+std::size_t Alone(WorkingValues& w, Variable variable, const SearchOptions& options, const SinkFactory& make,
+                  const Take& take) {
+    const std::unique_ptr<ChunkSink> sink = make(true);
+    std::size_t evaluated = 0;
+    try {
+        evaluated =
+            Divider::Search(w, variable, options,
+                            Divider::PairSink([&](const Divider::ListedPair& pair) { sink->Pair(pair); }));
+    } catch (...) {
+        take(*sink);
+        throw;
+    }
+    take(*sink);
+    return evaluated;
+}
+
+}  // namespace
+
+std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const Settings& settings,
+                   const SinkFactory& make, const Take& take) {
+    if (settings.jobs <= 1 || options.rlFixed) return Alone(w, variable, options, make, take);
+    const Rows rows = LowerRows(w, options, variable == Variable::Bottom);
+    const std::size_t n = rows.values.size();
+    if (n <= 1) return Alone(w, variable, options, make, take);
+    // The upper walk counted as far as the chunk size or the pair limit needs it.
+    const bool limited = settings.pairLimit != std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t limitUppers = settings.pairLimit / n + 1;
+    const std::size_t most =
+        limited ? static_cast<std::size_t>(std::max<std::uint64_t>(kChunkPairs, limitUppers)) : kChunkPairs;
+    const std::size_t uppers = UpperCount(w, options, most);
+    if (uppers == 0 || (limited && static_cast<std::uint64_t>(uppers) * n > settings.pairLimit)) {
+        return Alone(w, variable, options, make, take);
+    }
+    std::size_t chunkRows = settings.chunkRows;
+    if (chunkRows == 0) {
+        const std::size_t spread =
+            std::max<std::size_t>(1, n / (std::size_t{settings.jobs} * kChunksPerThread));
+        chunkRows = std::min(std::max<std::size_t>(1, kChunkPairs / uppers), spread);
+    }
+    Runner runner(w, variable, options, rows, chunkRows, make);
+    const std::size_t count = runner.Count();
+    if (count <= 1) return Alone(w, variable, options, make, take);
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(settings.jobs, count));
+    const std::size_t window = settings.window != 0 ? settings.window : 2 * std::size_t{threads};
+    return runner.Run(w, threads, window, take);
+}
+
+}  // namespace SearchJobs

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// One divider search on several threads: the lower resistor's rows split in chunks, each
+// chunk a Divider::Search of its own, handed back in the search's order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "Divider.h"
+#include "WorkingValues.h"
+
+namespace SearchJobs {
+
+// Takes the listed pairs of one chunk, in the search's order, on the thread that walks it.
+class ChunkSink {
+public:
+    virtual ~ChunkSink() = default;
+    virtual void Pair(const Divider::ListedPair& pair) = 0;
+};
+
+struct Settings {
+    unsigned jobs = 1;          // threads walking chunks; 1: the search alone on the calling thread
+    std::size_t chunkRows = 0;  // lower resistor rows a chunk; 0: chosen from the rows and upper values
+    std::size_t window = 0;     // chunks walked or waiting at a time; 0: twice the threads
+    // A search that may evaluate more pairs than this (rows times upper values) runs alone.
+    std::uint64_t pairLimit = std::numeric_limits<std::uint64_t>::max();
+};
+
+// Makes a chunk's sink. alone: the search runs as its only chunk on the calling thread, so
+// the sink may pass its pairs on at once.
+using SinkFactory = std::function<std::unique_ptr<ChunkSink>(bool alone)>;
+
+// Gets each chunk's sink back on the calling thread, in the search's order, once its chunk
+// is walked (a faulting chunk too, with the pairs before the fault). What it throws ends the
+// search: the threads stop and it propagates.
+using Take = std::function<void(ChunkSink& sink)>;
+
+// Divider::Search(w, variable, options, sink) with the pairs of each chunk made and handed to
+// a sink of make's on settings.jobs threads, then passed to take in order: the concatenated
+// pairs, the stats (options.stats), the count, the fault and its position, and the end state
+// of w are those of the search on one thread, bit for bit. A fixed lower resistor, one row or
+// one thread run the search alone. At most settings.window chunks are held at a time.
+std::size_t Search(Divider::WorkingValues& w, Divider::Variable variable, Divider::SearchOptions options,
+                   const Settings& settings, const SinkFactory& make, const Take& take);
+
+}  // namespace SearchJobs
