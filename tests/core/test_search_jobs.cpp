@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: MIT
+// A search split in chunks over threads against the search on one: the same lines in the same
+// order, byte for byte, the same stats, count, end state and fault, for every thread count,
+// chunk size and window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Divider.h"
+#include "Extended.h"
+#include "SearchJobs.h"
+#include "Series.h"
+
+namespace {
+
+using Divider::Variable;
+using Divider::Walk;
+
+std::uint32_t BitsOf(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// The fields that differ, bit for bit.
+std::string Differences(const Divider::WorkingValues& a, const Divider::WorkingValues& b) {
+    std::string d;
+    const auto field = [&](const char* name, float x, float y) {
+        if (BitsOf(x) != BitsOf(y)) d += std::string(name) + " ";
+    };
+    field("Uh", a.Uh, b.Uh);
+    field("Um", a.Um, b.Um);
+    field("Ul", a.Ul, b.Ul);
+    field("Ru", a.Ru, b.Ru);
+    field("Rl", a.Rl, b.Rl);
+    field("RuMin", a.RuMin, b.RuMin);
+    field("RuMax", a.RuMax, b.RuMax);
+    field("RlMin", a.RlMin, b.RlMin);
+    field("RlMax", a.RlMax, b.RlMax);
+    field("ParLow", a.ParLow, b.ParLow);
+    field("ParHigh", a.ParHigh, b.ParHigh);
+    field("ParR", a.ParR, b.ParR);
+    field("MaxErr", a.MaxErr, b.MaxErr);
+    field("Tol", a.Tol, b.Tol);
+    field("TolSpread", a.TolSpread, b.TolSpread);
+    field("UTolA", a.UTolA, b.UTolA);
+    field("UTolB", a.UTolB, b.UTolB);
+    if (a.Reihe != b.Reihe) d += "Reihe ";
+    if (a.ParSel != b.ParSel) d += "ParSel ";
+    for (std::size_t i = 0; i < a.ParTable.size(); ++i) field("ParTable", a.ParTable[i], b.ParTable[i]);
+    return d;
+}
+
+struct Outcome {
+    std::vector<std::string> lines;
+    std::vector<std::pair<float, float>> pairs;  // (rl, ru) of each line
+    std::size_t evaluated = 0;                   // the count returned
+    Divider::SearchStats stats;
+    std::string fault;
+    Divider::WorkingValues w;
+};
+
+struct Job {
+    const char* name;
+    Divider::WorkingValues w;
+    Variable variable;
+    Divider::SearchOptions options;
+};
+
+Outcome OneThread(const Job& job) {
+    Outcome o;
+    o.w = job.w;
+    Divider::SearchOptions options = job.options;
+    options.stats = &o.stats;
+    try {
+        o.evaluated =
+            Divider::Search(o.w, job.variable, options, Divider::PairSink([&](const Divider::ListedPair& p) {
+                                o.lines.emplace_back(p.line);
+                                o.pairs.emplace_back(p.rl, p.ru);
+                            }));
+    } catch (const Extended::Fault& f) {
+        o.fault = f.message();
+    }
+    return o;
+}
+
+// Collects a chunk's lines; counts the sinks alive.
+class Lines : public SearchJobs::ChunkSink {
+public:
+    explicit Lines(std::atomic<int>& alive, std::atomic<int>& most) : alive_(alive) {
+        const int now = ++alive_;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+    }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    ~Lines() override { --alive_; }
+    void Pair(const Divider::ListedPair& p) override {
+        lines.emplace_back(p.line);
+        pairs.emplace_back(p.rl, p.ru);
+    }
+    std::vector<std::string> lines;
+    std::vector<std::pair<float, float>> pairs;
+
+private:
+    std::atomic<int>& alive_;
+};
+
+struct Split {
+    unsigned jobs;
+    std::size_t chunkRows;
+    std::size_t window;
+};
+
+Outcome Chunked(const Job& job, const Split& split, int& mostAlive) {
+    Outcome o;
+    o.w = job.w;
+    Divider::SearchOptions options = job.options;
+    options.stats = &o.stats;
+    std::atomic<int> alive{0}, most{0};
+    const SearchJobs::Settings settings{split.jobs, split.chunkRows, split.window};
+    try {
+        o.evaluated = SearchJobs::Search(
+            o.w, job.variable, options, settings, [&](bool) { return std::make_unique<Lines>(alive, most); },
+            [&](SearchJobs::ChunkSink& sink) {
+                auto& lines = static_cast<Lines&>(sink);
+                o.lines.insert(o.lines.end(), lines.lines.begin(), lines.lines.end());
+                o.pairs.insert(o.pairs.end(), lines.pairs.begin(), lines.pairs.end());
+            });
+    } catch (const Extended::Fault& f) {
+        o.fault = f.message();
+    }
+    mostAlive = most.load();
+    return o;
+}
+
+Divider::WorkingValues Inputs(float rlMin, float rlMax, float ruMin, float ruMax, ESeries::Id series,
+                              float maxErr = 0.01f) {
+    auto w = Divider::DefaultSearchInputs();
+    w.RlMin = rlMin;
+    w.RlMax = rlMax;
+    w.RuMin = ruMin;
+    w.RuMax = ruMax;
+    w.Reihe = ESeries::Reihe(series);
+    w.Tol = ESeries::InfoOf(series).tol;
+    w.MaxErr = maxErr;
+    return w;
+}
+
+Divider::SearchOptions Walking(ESeries::Id series) {
+    Divider::SearchOptions o;
+    Divider::WalkSeries(o, series);
+    return o;
+}
+
+const std::vector<float> kListed = {1.0f,   1.5f,   2.2f,   3.3f,   4.7f,  6.8f,   10.0f,
+                                    15.0f,  22.0f,  33.0f,  47.0f,  68.0f, 100.0f, 150.0f,
+                                    220.0f, 330.0f, 470.0f, 680.0f, 1e3f};
+
+std::vector<Job> Jobs() {
+    using ESeries::Id;
+    std::vector<Job> jobs;
+    jobs.push_back({"E24 tap", Inputs(1, 10e6f, 1, 10e6f, Id::E24), Variable::Middle, Walking(Id::E24)});
+    jobs.push_back(
+        {"E192 tap", Inputs(1e3f, 20e3f, 1e3f, 20e3f, Id::E192), Variable::Middle, Walking(Id::E192)});
+    auto top = Inputs(10, 10e3f, 100, 100e3f, ESeries::Id::E96, 0.02f);
+    top.Uh = 12.0f;
+    top.Um = 3.3f;
+    jobs.push_back({"E96 top", top, Variable::Top, Walking(Id::E96)});
+    // The maximum is a member: the bottom branch walks it.
+    auto bottom = Inputs(100, 1e3f, 100, 10e3f, Id::E48, 0.05f);
+    bottom.Uh = 12.0f;
+    bottom.Um = 5.0f;
+    bottom.Ul = -3.0f;
+    jobs.push_back({"E48 bottom", bottom, Variable::Bottom, Walking(Id::E48)});
+    jobs.push_back({"E12 bottom, maximum off the series", Inputs(1, 5000, 1, 1e3f, Id::E12, 0.1f),
+                    Variable::Bottom, Walking(Id::E12)});
+    Divider::SearchOptions listed;
+    listed.walk = Walk::Listed;
+    listed.values = &kListed;
+    jobs.push_back({"listed tap, minimum unlisted", Inputs(1.2f, 700, 0.9f, 1e3f, Id::E24, 1.0f),
+                    Variable::Middle, listed});
+    jobs.push_back({"listed bottom", Inputs(1.5f, 680, 1, 1e3f, Id::E24, 1.0f), Variable::Bottom, listed});
+    auto fixed = Inputs(1, 1e6f, 0, 0, Id::E24, 0.05f);
+    fixed.Ru = 4.7e3f;
+    Divider::SearchOptions fixedUpper = Walking(Id::E24);
+    fixedUpper.ruFixed = true;
+    jobs.push_back({"fixed upper", fixed, Variable::Middle, fixedUpper});
+    // Nothing within the error: the stats alone, ties of |deviation| across decades.
+    jobs.push_back(
+        {"closest only", Inputs(1, 1e6f, 1, 1e6f, Id::E24, -1), Variable::Middle, Walking(Id::E24)});
+    jobs.push_back(
+        {"every pair", Inputs(1, 1e4f, 1, 1e4f, Id::E6, 1e30f), Variable::Middle, Walking(Id::E6)});
+    // A tolerance above 1 takes the checked path; 2.5 ru - 0.5 rl divides by zero at rl 7.5,
+    // ru 1.5: within the row, or at its first pair where the upper walk starts at 1.5.
+    for (const float ruMin : {1.0f, 1.5f}) {
+        auto w = Inputs(1, 1e3f, ruMin, 7, Id::E24, 1e30f);
+        w.Tol = 1.5f;
+        jobs.push_back({ruMin == 1.0f ? "checked fault within a row" : "checked fault at a row's first pair",
+                        w, Variable::Middle, Walking(Id::E24)});
+    }
+    // The lower walk steps past the last member of the table.
+    jobs.push_back({"E192 past the table's end", Inputs(1e38f, FLT_MAX, 1, 100, Id::E192, 1e30f),
+                    Variable::Middle, Walking(Id::E192)});
+    // The upper walk's stepping faults on the first row.
+    jobs.push_back({"upper walk faults", Inputs(1, 100, 3.3e38f, FLT_MAX, Id::E192, 1e30f), Variable::Middle,
+                    Walking(Id::E192)});
+    return jobs;
+}
+
+TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
+    const Split splits[] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 1}, {3, 2, 0}, {3, 5, 2},
+                            {8, 1, 0}, {8, 3, 4}, {8, 0, 1}, {8, 7, 16}};
+    for (const Job& job : Jobs()) {
+        const Outcome one = OneThread(job);
+        for (const Split& s : splits) {
+            SCOPED_TRACE(std::string(job.name) + ", " + std::to_string(s.jobs) + " threads, rows " +
+                         std::to_string(s.chunkRows) + ", window " + std::to_string(s.window));
+            int mostAlive = 0;
+            const Outcome many = Chunked(job, s, mostAlive);
+            ASSERT_EQ(many.lines.size(), one.lines.size());
+            EXPECT_TRUE(many.lines == one.lines);
+            EXPECT_TRUE(many.pairs == one.pairs);
+            EXPECT_EQ(many.fault, one.fault);
+            if (one.fault.empty()) {
+                EXPECT_EQ(many.evaluated, one.evaluated);
+            }
+            EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+            EXPECT_EQ(many.stats.any, one.stats.any);
+            EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
+            EXPECT_EQ(BitsOf(many.stats.closest.ru), BitsOf(one.stats.closest.ru));
+            EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
+            EXPECT_EQ(BitsOf(many.stats.closest.uTolA), BitsOf(one.stats.closest.uTolA));
+            EXPECT_EQ(Differences(many.w, one.w), "");
+            const std::size_t window = s.window != 0 ? s.window : 2 * std::size_t{s.jobs};
+            EXPECT_LE(static_cast<std::size_t>(mostAlive), std::max<std::size_t>(window, 1));
+        }
+    }
+}
+
+// The jobs above do what they are there for: faults after lines, at the places named.
+TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
+    for (const Job& job : Jobs()) {
+        const Outcome one = OneThread(job);
+        const std::string name = job.name;
+        if (name.rfind("checked fault", 0) == 0) {
+            EXPECT_EQ(one.fault, Extended::kDivisionByZero) << name;
+            ASSERT_FALSE(one.pairs.empty()) << name;
+            const bool withinRow = job.w.RuMin == 1.0f;
+            const std::pair<float, float> last = withinRow ? std::pair{7.5f, 1.3f} : std::pair{6.8f, 6.8f};
+            EXPECT_EQ(one.pairs.back(), last) << name;
+            EXPECT_EQ(one.w.Rl, 7.5f) << name;
+        } else if (name == "E192 past the table's end") {
+            EXPECT_EQ(one.fault, Extended::kOverflow);
+            EXPECT_GT(one.pairs.size(), 1000u);
+        } else if (name == "upper walk faults") {
+            EXPECT_EQ(one.fault, Extended::kOverflow);
+        } else {
+            EXPECT_EQ(one.fault, "") << name;
+        }
+    }
+}
+
+struct Discard : SearchJobs::ChunkSink {
+    void Pair(const Divider::ListedPair&) override {}
+};
+
+// What take throws ends the search there: the threads stop, no chunk past the window is made.
+TEST(SearchJobs, ATakeThatThrowsStopsTheThreads) {
+    const Job job{"", Inputs(1, 10e6f, 1, 10e6f, ESeries::Id::E24, 1e30f), Variable::Middle,
+                  Walking(ESeries::Id::E24)};
+    for (const unsigned threads : {2u, 8u}) {
+        std::atomic<int> made{0};
+        int taken = 0;
+        struct Stop {};
+        auto w = job.w;
+        EXPECT_THROW(SearchJobs::Search(
+                         w, job.variable, job.options, {threads, 1, 3},
+                         [&](bool) {
+                             ++made;
+                             return std::make_unique<Discard>();
+                         },
+                         [&](SearchJobs::ChunkSink&) {
+                             if (++taken == 4) throw Stop{};
+                         }),
+                     Stop);
+        EXPECT_EQ(taken, 4);
+        EXPECT_LE(made.load(), 4 + 3);
+    }
+}
+
+}  // namespace
