@@ -3,7 +3,7 @@
 
 # Options that take a value.
 _vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values
---sort --best --format --from --to --round --next --previous"
+--sort --best --format --jobs --from --to --round --next --previous"
 
 _vardin_cli_takes_value() {
     [[ " ${_vardin_cli_valued//$'\n'/ } " == *" $1 "* ]]
@@ -70,7 +70,7 @@ _vardin_cli() {
             ;;
         divider)
             options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values --sort
-                --best --format --help"
+                --best --format --jobs --help"
             ;;
         series)
             if [[ $cur != -* && -z $named ]]; then

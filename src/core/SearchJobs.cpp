@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -144,7 +145,10 @@ public:
         }
     }
 
-    std::size_t Run(WorkingValues& w, unsigned threads, std::size_t window, const Take& take) {
+    // Walks the chunks on up to threads threads; false, with nothing taken, where the system
+    // gives none.
+    bool Run(WorkingValues& w, unsigned threads, std::size_t window, const Take& take,
+             std::size_t& evaluated) {
         slots_.resize(window);
         std::vector<std::thread> workers;
         const auto stop = [&] {
@@ -157,8 +161,13 @@ public:
             workers.clear();
         };
         try {
-            for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
-            return Collect(w, take, stop);
+            try {
+                for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                if (workers.empty()) return false;  // else on as many as there are
+            }
+            evaluated = Collect(w, take, stop);
+            return true;
         } catch (...) {
             stop();
             throw;
@@ -333,7 +342,9 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
     if (count <= 1) return Alone(w, variable, options, make, take);
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(settings.jobs, count));
     const std::size_t window = settings.window != 0 ? settings.window : 2 * std::size_t{threads};
-    return runner.Run(w, threads, window, take);
+    std::size_t evaluated = 0;
+    if (!runner.Run(w, threads, window, take, evaluated)) return Alone(w, variable, options, make, take);
+    return evaluated;
 }
 
 }  // namespace SearchJobs

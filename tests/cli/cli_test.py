@@ -362,6 +362,11 @@ DIVIDER_USAGE = [
     (["--best", "-1"], "--best: '-1' is not a count of pairs (1, 2, 3, ...)"),
     (["--best", ""], "--best: '' is not a count of pairs (1, 2, 3, ...)"),
     (["--best"], "--best: a value is required (N)"),
+    (["--jobs", "0"], "--jobs: '0' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs", "-4"], "--jobs: '-4' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs", "two"], "--jobs: 'two' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs", "1.5"], "--jobs: '1.5' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs"], "--jobs: a value is required (N)"),
     (["--sort", "size"], "--sort: 'size' is not one of search, error, total"),
     (["--format", "xml"], "--format: 'xml' is not one of text, csv, json"),
     (["--solve", "middle"], "--solve: 'middle' is not one of top, tap, bottom"),
@@ -458,16 +463,53 @@ class Unwritten(unittest.TestCase):
 
     def test_a_closed_pipe_stops_the_search(self):
         # SIGPIPE ignored, as some shells and services run programs: the write fails instead.
-        p = subprocess.Popen([CLI, "divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower",
-                              "1e-10:1e12", "--error", "1000"], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, restore_signals=False,
-                             preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
-        p.stdout.readline()
-        p.stdout.close()
-        err = p.stderr.read().decode()
-        p.stderr.close()
-        self.assertEqual(p.wait(timeout=120), 4)
-        self.assertEqual(err, "vardin-cli: cannot write the output: Broken pipe\n")
+        for jobs in ("1", "4"):
+            p = subprocess.Popen([CLI, "divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower",
+                                  "1e-10:1e12", "--error", "1000", "--jobs", jobs], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, restore_signals=False,
+                                 preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+            p.stdout.readline()
+            p.stdout.close()
+            err = p.stderr.read().decode()
+            p.stderr.close()
+            self.assertEqual(p.wait(timeout=120), 4, jobs)
+            self.assertEqual(err, "vardin-cli: cannot write the output: Broken pipe\n", jobs)
+
+
+class Jobs(unittest.TestCase):
+    """--jobs N: the output of one thread, byte for byte, whatever N."""
+
+    E96 = ["--series", "E96", "--upper", "100:10k", "--lower", "100:10k"]
+    JOBS = [
+        E96 + ["--error", "1000"],  # every pair
+        E96 + ["--error", "1000", "--best", "5"],
+        E96 + ["--error", "50m", "--sort", "total"],
+        E96 + ["--error", "1000", "--sort", "search", "--best", "2000"],  # cut within a chunk
+        E96 + ["--error", "0"],  # none listed: the closest on stderr
+        ["--series", "E192", "--solve", "bottom", "--top", "12", "--tap", "5", "--bottom", "-3",
+         "--upper", "1k:100k", "--lower", "1k:10k", "--error", "20m"],
+        ["--series", "E24", "--solve", "top", "--top", "12", "--tap", "3.3", "--upper", "4k7",
+         "--lower", "1:1M", "--error", "100m"],
+        # Faults: the lower walk steps past the last member, and a row's first pair overflows.
+        ["--series", "E192", "--upper", "1:100", "--lower", "1e38:3.4028234e38", "--error", "1e30"],
+        ["--series", "E24", "--solve", "bottom", "--top", "3e38", "--tap", "1e38", "--bottom", "0",
+         "--upper", "1:10", "--lower", "1:100", "--error", "1e38"],
+    ]
+
+    def test_every_thread_count_gives_the_one_thread_output(self):
+        for args in self.JOBS:
+            for fmt in ("text", "csv", "json"):
+                one = run("divider", *args, "--format", fmt, "--jobs", "1")
+                self.assertGreater(len(one[1].splitlines()) + len(one[2]), 1, args)
+                for jobs in ("4", "7"):
+                    self.assertEqual(run("divider", *args, "--format", fmt, "--jobs", jobs), one,
+                                     (args, fmt, jobs))
+
+    def test_the_jobs_fault_where_they_should(self):
+        for args, lines in ((self.JOBS[7], 102 * 384), (self.JOBS[8], 8 * 24)):
+            code, out, err = run("divider", *args, "--jobs", "1")
+            self.assertEqual((code, err), (3, "vardin-cli: Floating point overflow\n"), args)
+            self.assertGreater(len(out.splitlines()), lines // 2, args)
 
 
 class OutOfMemory(unittest.TestCase):
@@ -478,16 +520,20 @@ class OutOfMemory(unittest.TestCase):
         limit = 160 << 20
         args = ["divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower", "1e-10:1e12",
                 "--error", "1000", "--sort", "error"]
-        for fmt in ("json", "csv", "text"):
-            p = subprocess.run([CLI, *args, "--format", fmt], capture_output=True, text=True, timeout=300,
-                               preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-            self.assertEqual((p.returncode, p.stderr), (3, "vardin-cli: out of memory\n"), fmt)
-            if fmt == "json":
-                doc = json.loads(p.stdout)
-                self.assertEqual((doc["pairs"], doc["fault"]), ([], "out of memory"))
-                self.assertGreater(doc["evaluated"], 1000000)
-            else:
-                self.assertEqual(len(p.stdout.splitlines()), 1)  # the header
+        # On threads the memory runs out where it does; on one, after the ranking has grown.
+        for jobs in ("1", "4"):
+            for fmt in ("json", "csv", "text"):
+                p = subprocess.run([CLI, *args, "--format", fmt, "--jobs", jobs], capture_output=True, text=True,
+                                   timeout=300,
+                                   preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+                self.assertEqual((p.returncode, p.stderr), (3, "vardin-cli: out of memory\n"), (fmt, jobs))
+                if fmt == "json":
+                    doc = json.loads(p.stdout)
+                    self.assertEqual((doc["pairs"], doc["fault"]), ([], "out of memory"))
+                    if jobs == "1":
+                        self.assertGreater(doc["evaluated"], 1000000)
+                else:
+                    self.assertEqual(len(p.stdout.splitlines()), 1)  # the header
 
 
 class SeriesCommand(unittest.TestCase):
