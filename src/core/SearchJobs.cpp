@@ -249,7 +249,7 @@ private:
                 stats.any = true;
                 stats.closest = c.stats.closest;
             }
-            take(*c.sink);
+            if (c.sink) take(*c.sink);  // none where making it failed
             if (c.error) {
                 stop();
                 if (i > 0) FaultState(before, c);

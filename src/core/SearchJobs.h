@@ -29,8 +29,8 @@ struct Settings {
     std::uint64_t pairLimit = std::numeric_limits<std::uint64_t>::max();
 };
 
-// Makes a chunk's sink. alone: the search runs as its only chunk on the calling thread, so
-// the sink may pass its pairs on at once.
+// Makes a chunk's sink, on the thread that walks the chunk (several at once). alone: the search
+// runs as its only chunk on the calling thread, so the sink may pass its pairs on at once.
 using SinkFactory = std::function<std::unique_ptr<ChunkSink>(bool alone)>;
 
 // Gets each chunk's sink back on the calling thread, in the search's order, once its chunk
