@@ -3,7 +3,8 @@
 # vardin-cli divider --jobs N, the whole process: E192 from 1e-5 to 1e10 for both resistors at
 # --error 1000 (8.3 M pairs, every one listed, to /dev/null) and --best 5 over the same job.
 # Rounds interleave the thread counts; prints each one's median with min-max, its speed-up
-# over the first count's median and its peak RSS.
+# over the first count's median, and of one more run its peak RSS and CPU time (user + system,
+# every thread): the work the threads add.
 # Usage: bench/jobs.sh [build-dir] [N ...]     (default: build, 1 2 4 8 10)
 #   VARDIN_BENCH_CPUS  the CPUs to pin to (taskset -c list, default 5-14)
 #   VARDIN_BENCH_ROUNDS rounds (default 7)
@@ -48,10 +49,10 @@ for kind in "${kinds[@]}"; do
     read -r med lo hi < <(echo "${times[$kind,$n]}" | median)
     log=$(mktemp)
     # shellcheck disable=SC2086
-    taskset -c "$cpus" /usr/bin/time -f "%M" -o "$log" "$cli" "${job[@]}" ${extra[$kind]} --jobs "$n" >/dev/null
-    rss=$(awk '{ printf "%.1f", $1 / 1024 }' "$log")
+    taskset -c "$cpus" /usr/bin/time -f "%M %U %S" -o "$log" "$cli" "${job[@]}" ${extra[$kind]} --jobs "$n" >/dev/null
+    read -r rss cpu < <(awk '{ printf "%.1f %.2f\n", $1 / 1024, $2 + $3 }' "$log")
     rm -f "$log"
-    printf '  --jobs %-3s %8.1f ms  (%.1f-%.1f)  %5.2fx  %7s MB peak RSS\n' "$n" "$med" "$lo" "$hi" \
-      "$(awk -v a="$base" -v b="$med" 'BEGIN { print a / b }')" "$rss"
+    printf '  --jobs %-3s %8.1f ms  (%.1f-%.1f)  %5.2fx  %7s MB peak RSS  %5s s CPU\n' "$n" "$med" "$lo" "$hi" \
+      "$(awk -v a="$base" -v b="$med" 'BEGIN { print a / b }')" "$rss" "$cpu"
   done
 done
