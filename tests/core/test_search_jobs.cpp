@@ -9,12 +9,19 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Divider.h"
 #include "Extended.h"
+#include "FuzzInput.h"
+#include "SearchBounds.h"
+#include "SearchInput.h"
 #include "SearchJobs.h"
 #include "Series.h"
 
@@ -244,6 +251,67 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
             EXPECT_LE(static_cast<std::size_t>(mostAlive), std::max<std::size_t>(window, 1));
         }
     }
+}
+
+// The same over the search fuzzer's seeds, random inputs read the same way and the bounds tables:
+// denormal rows, rows up to the float maximum, reversed and equal bounds, zero and negative minima.
+TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
+    std::vector<std::pair<std::string, SearchInput>> inputs;
+    const auto fromBytes = [](const std::vector<std::uint8_t>& bytes) {
+        FuzzInput fuzz(bytes.data(), bytes.size());
+        return ReadSearchInput(fuzz);
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(VARDIN_SEARCH_CORPUS)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        inputs.emplace_back(entry.path().filename().string(),
+                            fromBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), {})));
+    }
+    std::mt19937_64 rng(23);
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<std::uint8_t> bytes(48);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        if (i % 2 == 0) bytes[3] = bytes[4] = bytes[5] = 0;
+        inputs.emplace_back("case " + std::to_string(i), fromBytes(bytes));
+    }
+    for (const std::uint8_t series : {0, 2}) {
+        for (const Bounds& b : kBounds) {
+            for (const Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+                SearchInput in{v, false, false, Divider::DefaultSearchInputs()};
+                in.w.Reihe = series;
+                in.w.RuMin = in.w.RlMin = b.min;
+                in.w.RuMax = in.w.RlMax = b.max;
+                in.w.Ru = in.w.Rl = b.min;
+                in.w.MaxErr = 0.05f;
+                // The upper walk kept short: the rows are what is split.
+                if (b.max > 1e30f) in.w.RuMax = std::min(b.max, b.min * 100);
+                inputs.emplace_back("bounds " + std::to_string(b.min) + " .. " + std::to_string(b.max) +
+                                        " E" + std::to_string(6 << series) + " variable " +
+                                        std::to_string(int(v)),
+                                    in);
+            }
+        }
+    }
+    int split = 0;
+    for (const auto& [name, in] : inputs) {
+        Divider::SearchOptions options;
+        options.ruFixed = in.ruFixed;
+        options.rlFixed = in.rlFixed;
+        const Job job{name.c_str(), in.w, in.variable, options};
+        const Outcome one = OneThread(job);
+        int mostAlive = 0;
+        const Outcome many = Chunked(job, {3, 1, 2}, mostAlive);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(many.lines == one.lines);
+        EXPECT_EQ(many.fault, one.fault);
+        EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+        EXPECT_EQ(many.stats.any, one.stats.any);
+        EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
+        EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
+        EXPECT_EQ(Differences(many.w, one.w), "");
+        split += !in.rlFixed && one.pairs.size() > 1 && one.pairs.front().first != one.pairs.back().first;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(split, 100);  // enough of them list pairs of several rows
 }
 
 // The jobs above do what they are there for: faults after lines, at the places named.
