@@ -253,6 +253,10 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
     }
 }
 
+struct Discard : SearchJobs::ChunkSink {
+    void Pair(const Divider::ListedPair&) override {}
+};
+
 // The same over the search fuzzer's seeds, random inputs read the same way and the bounds tables:
 // denormal rows, rows up to the float maximum, reversed and equal bounds, zero and negative minima.
 TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
@@ -314,6 +318,39 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
     EXPECT_GT(split, 100);  // enough of them list pairs of several rows
 }
 
+// One thread, a fixed lower resistor, one row or more pairs than the limit: one sink, made alone.
+TEST(SearchJobs, WhatCannotSplitRunsAlone) {
+    const auto w = Inputs(1, 1e3f, 1, 1e3f, ESeries::Id::E24, 1e30f);  // 72 x 72 pairs
+    Divider::SearchOptions fixedLower;
+    fixedLower.rlFixed = true;
+    const struct {
+        Divider::WorkingValues w;
+        Divider::SearchOptions options;
+        SearchJobs::Settings settings;
+        bool alone;
+    } cases[] = {
+        {w, {}, {1, 1, 0}, true},
+        {w, fixedLower, {4, 1, 0}, true},
+        {Inputs(100, 100, 1, 1e3f, ESeries::Id::E24), {}, {4, 1, 0}, true},
+        {w, {}, {4, 1, 0, 72 * 72 - 1}, true},
+        {w, {}, {4, 1, 0, 72 * 72}, false},
+    };
+    for (const auto& c : cases) {
+        std::atomic<int> alone{0}, apart{0};
+        auto run = c.w;
+        run.Rl = 100;
+        SearchJobs::Search(
+            run, Variable::Middle, c.options, c.settings,
+            [&](bool one) {
+                ++(one ? alone : apart);
+                return std::make_unique<Discard>();
+            },
+            [](SearchJobs::ChunkSink&) {});
+        EXPECT_EQ(alone.load(), c.alone ? 1 : 0) << c.settings.jobs << " " << c.settings.pairLimit;
+        EXPECT_EQ(apart.load(), c.alone ? 0 : 72) << c.settings.jobs << " " << c.settings.pairLimit;
+    }
+}
+
 // The jobs above do what they are there for: faults after lines, at the places named.
 TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
     for (const Job& job : Jobs()) {
@@ -336,10 +373,6 @@ TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
         }
     }
 }
-
-struct Discard : SearchJobs::ChunkSink {
-    void Pair(const Divider::ListedPair&) override {}
-};
 
 // What take throws ends the search there: the threads stop, no chunk past the window is made.
 TEST(SearchJobs, ATakeThatThrowsStopsTheThreads) {
