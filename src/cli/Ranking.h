@@ -23,7 +23,7 @@ public:
     void Add(const Divider::PairValues& pair);
 
     // Adds the pairs other keeps, in their search order, as found after this one's; empties
-    // other. The pairs of a search split in parts, merged part by part in order, rank as
+    // other. The pairs of a search split in chunks, merged chunk by chunk in order, rank as
     // those of the whole search.
     void Merge(Ranking& other);
 
