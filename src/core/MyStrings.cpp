@@ -146,11 +146,12 @@ constexpr int kSuffixGroups = (kSuffixMax - kSuffixMin) / 3 + 1;
 struct Tables {
     Extended::GroupTables groups;
     Suffix suffix[2][kSuffixGroups];  // [prefixes][(g - kSuffixMin) / 3]
-    // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one from the
-    // significand on (the power of ten within that binade, if any).
+    // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one for a
+    // significand above `below`, the one just below the power of ten within that binade
+    // (all ones where the binade holds none: no significand is above it).
     struct Digits {
         int base;
-        std::uint64_t from;
+        std::uint64_t below;
     } digits[12];
 
     [[gnu::noinline]] Tables() {
@@ -161,12 +162,12 @@ struct Tables {
         for (int e = -1; e <= 10; ++e) {
             Digits& d = digits[e + 1];
             d.base = e < 0 ? 0 : e < 4 ? 1 : e < 7 ? 2 : e < 10 ? 3 : 4;
-            d.from = ~0ULL;
+            d.below = ~0ULL;
             for (int k = 1; k <= 3; ++k) {
                 std::uint64_t sig = 0;
                 int exp = 0;
                 Extended::Decompose(Real(static_cast<int>(kPow10[k])), sig, exp);
-                if (exp + 63 == e) d.from = sig;
+                if (exp + 63 == e) d.below = sig - 1;
             }
         }
     }
@@ -295,7 +296,7 @@ struct Rounded {
 inline Rounded RoundTo18(const Tables& t, const Extended::Grouped& n) {
     // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
     const Tables::Digits& dn = t.digits[n.exponent + 1];
-    Rounded r{0, dn.base + (n.significand >= dn.from)};
+    Rounded r{0, dn.base + (n.significand > dn.below)};
     r.d18 = Int128::MulRoundHalfEven(n.significand, kPow10[kSignificant - r.intDigits], 63 - n.exponent);
     if (r.d18 == kPow10[kSignificant]) {  // 999.99...95 became 1000.0...0
         r.d18 = kPow10[kSignificant - 1];
