@@ -11,6 +11,7 @@
 #include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
+#include "MyStringsShort.h"
 #include "U128.h"
 
 // Steps of AppendFloatToEng:
@@ -177,119 +178,6 @@ inline const Tables& GetTables() {
     static const Tables tables;
     return tables;
 }
-
-#if !VARDIN_EXTENDED_MPFR
-// The shortcut for two and three decimals on the x87: the rounded digits straight from the
-// value's bits. q = round(X) for X = |v| * 10^decimals / scale (the group's extended scale)
-// is the full route's result wherever X lies further than its errors from a half: the
-// quotient's rounding to extended (a relative 2^-64), the 18-digit rounding (half a unit of
-// the 11th decimal of X at most) and the tabled multiplier's floor. X is taken as the
-// 128-bit product of the value's significand and a 64-bit multiplier 10^decimals / scale
-// (floored), with the 64 bits below X's units point kept; within kTieWindow of a half the
-// full route decides.
-constexpr int kShortEMin = -59;  // 2^-59 is above the zero limit
-constexpr int kShortEMax = 100;  // the cached groups' binary exponents
-constexpr int kShortBinades = kShortEMax - kShortEMin + 1;
-// The errors above come to less than 2^27 units of 2^-64 (the multiplier's floor to
-// 2^(128 - shift), below 2^24 for the shifts allowed).
-constexpr std::uint64_t kTieWindow = 1ULL << 29;
-constexpr int kShortMinShift = 104;
-constexpr int kShortMaxShift = 127;
-
-// 10^decimals / scale as multiplier * 2^-(exponent + 63 - e) for a value with binary exponent e.
-struct ShortScale {
-    std::uint64_t multiplier;
-    int exponent;
-};
-
-// The group index of a value in one binade: below below split's significand, above from it
-// on (one group boundary in a binade at most); -1 where the binade takes the full route.
-struct ShortBinade {
-    std::uint64_t split;
-    std::int8_t below;
-    std::int8_t above;
-};
-
-// floor(n * 2^k / d) for d in [2^63, 2^64), k the first giving a quotient of 64 bits.
-inline void NormalizedQuotient(std::uint64_t n, std::uint64_t d, std::uint64_t& q, int& k) {
-    q = 0;
-    k = -64;
-    std::uint64_t r = 0;
-    for (int bit = 63; (q >> 63) == 0; --bit, ++k) {
-        const bool carry = (r >> 63) != 0;
-        r = r << 1 | (bit >= 0 ? (n >> bit) & 1 : 0);
-        const bool set = carry || r >= d;
-        if (set) r -= d;
-        q = q << 1 | static_cast<std::uint64_t>(set);
-    }
-}
-
-struct ShortTables {
-    ShortScale scale[2][kSuffixGroups];  // [decimals - 2][group index]
-    ShortBinade binade[kShortBinades];   // by e - kShortEMin
-    Suffix suffix[2][kSuffixGroups];     // the Tables' own
-    std::uint32_t digits[1001];          // 0 .. 1000 as four digits, in memory order
-
-    [[gnu::noinline]] explicit ShortTables(const Tables& t) : scale{}, binade{}, suffix{}, digits{} {
-        std::memcpy(suffix, t.suffix, sizeof suffix);
-        for (unsigned v = 0; v <= 1000; ++v) {
-            const char text[4] = {static_cast<char>('0' + v / 1000), static_cast<char>('0' + v / 100 % 10),
-                                  static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-            std::memcpy(&digits[v], text, 4);
-        }
-        for (int d = 0; d < 2; ++d) {
-            for (int i = 0; i < kSuffixGroups; ++i) {
-                std::uint64_t sig = 0;
-                int exp = 0;
-                Extended::Decompose(t.groups.scale[i], sig, exp);  // scale = sig * 2^exp
-                int k = 0;
-                NormalizedQuotient(kPow10[2 + d], sig, scale[d][i].multiplier, k);
-                scale[d][i].exponent = k + exp;
-            }
-        }
-        for (int e = kShortEMin; e <= kShortEMax; ++e) {
-            ShortBinade& b = binade[e - kShortEMin];
-            const auto groupOf = [&](std::uint64_t sig) {
-                const Extended::Grouped n =
-                    Extended::GroupOf(t.groups, std::ldexp(static_cast<Real>(sig), e - 63));
-                return (n.g - kSuffixMin) / 3;
-            };
-            const int below = groupOf(1ULL << 63);
-            const int above = groupOf(~0ULL);
-            std::uint64_t lo = 1ULL << 63;  // the split lies in (lo, hi]
-            std::uint64_t hi = ~0ULL;
-            if (below == above) {
-                hi = lo;
-            } else {
-                while (hi - lo > 1) {
-                    const std::uint64_t mid = lo + (hi - lo) / 2;
-                    if (groupOf(mid) == below) {
-                        lo = mid;
-                    } else {
-                        hi = mid;
-                    }
-                }
-            }
-            b.split = hi;
-            b.below = static_cast<std::int8_t>(below);
-            b.above = static_cast<std::int8_t>(above);
-            bool usable = above - below <= 1 && below >= 0 && above < kSuffixGroups;
-            for (int d = 0; d < 2 && usable; ++d) {
-                for (const int i : {below, above}) {
-                    const int shift = scale[d][i].exponent + 63 - e;
-                    usable = usable && shift >= kShortMinShift && shift <= kShortMaxShift;
-                }
-            }
-            if (!usable) b.below = b.above = -1;
-        }
-    }
-};
-
-inline const ShortTables& GetShortTables() {
-    static const ShortTables tables(GetTables());
-    return tables;
-}
-#endif
 
 // The cached suffix of g, or one made into `made`.
 inline const Suffix& SuffixOf(const Tables& t, int g, bool prefixes, Suffix& made) {
@@ -477,15 +365,9 @@ template <int kDecimals>
 }
 
 #if !VARDIN_EXTENDED_MPFR
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the x87 targets are little-endian"
-#endif
-
-// The text with kDecimals (2 or 3) decimals by the shortcut, by the full route (Write) near a
-// half and for the values outside the shortcut's binades.
-//
-// The value stays where the caller put it: its bits are read from there, and the full route
-// gets its address, so the value is never loaded onto the x87 stack and stored again.
+// The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
+// route near a half and outside the shortcut's binades. The value stays where the caller
+// stored it: the shortcut reads its bits there and the full route gets its address.
 template <int kDecimals>
 [[gnu::noinline]] char* WriteFull(char* out, int width, bool prefixes, const Real& value) {
     return Write<kDecimals>(out, kDecimals, width, prefixes, value);
@@ -493,63 +375,11 @@ template <int kDecimals>
 
 template <int kDecimals>
 inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) {
-    const ShortTables& st = GetShortTables();
-    // The caller stored the value's ten bytes just before the call: loads within them are
-    // forwarded from that store, one reaching past them waits for it. Seen through an
-    // unknown pointer the loads keep their sizes (8 and 2 bytes).
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    asm("" : "+r"(bytes));
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    const int e = static_cast<int>(signExponent & Extended::kExponentMask) - Extended::kExponentBias;
-    const auto slot = static_cast<unsigned>(e - kShortEMin);
-    if (slot >= static_cast<unsigned>(kShortBinades) || (significand >> 63) == 0)
-        return WriteFull<kDecimals>(out, width, prefixes, value);
-    const ShortBinade& b = st.binade[slot];
-    const int i = significand >= b.split ? b.above : b.below;
-    if (i < 0) return WriteFull<kDecimals>(out, width, prefixes, value);
-
-    // X = p * 2^-shift, 104 <= shift <= 127: the units from the high half, the 64 bits
-    // below the units point as fraction (its top bit the half).
-    const ShortScale& sc = st.scale[kDecimals - 2][i];
-    const int shift = sc.exponent + 63 - e;
-    const Int128::Wide p = Int128::MulWide(significand, sc.multiplier);
-    const std::uint64_t fraction = p.hi << (128 - shift) | p.lo >> (shift - 64);
-    constexpr std::uint64_t kHalf = 1ULL << 63;
-    if (fraction - (kHalf - kTieWindow) < 2 * kTieWindow)
-        return WriteFull<kDecimals>(out, width, prefixes, value);
-    const std::uint64_t q = (p.hi >> (shift - 64)) + (fraction >> 63);
-
-    // q is below 1001 * 10^kDecimals: the whole part has one to four digits.
-    constexpr std::uint64_t kScale = kPow10[kDecimals];
-    const std::uint64_t whole = q / kScale;
-    const std::uint64_t part = q - whole * kScale;
-    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
-    // "WWWW.FF" or "WWWW.FFF" in one word, in memory order from the low byte; then the
-    // whole part's leading zeros shifted out.
-    const std::uint64_t sep = static_cast<unsigned char>(Convert::DecimalSeparator());
-    std::uint64_t word = st.digits[whole] | sep << 32 |
-                         static_cast<std::uint64_t>(st.digits[part] >> 8 * (4 - kDecimals)) << 40;
-    word >>= 8 * (4 - digits);
-
-    const Suffix& suffix = st.suffix[prefixes ? 1 : 0][i];
-    const int length = digits + 1 + kDecimals;
-    const int bodyLen = length + suffix.length;
-    const int fill = width > bodyLen ? width - bodyLen : 0;
-    char* o = out;
-    if ((signExponent & Extended::kSignBit) != 0) *o++ = '-';
-    if (fill <= static_cast<int>(kBlankRun)) {
-        std::memset(o, ' ', kBlankRun);
-    } else {
-        std::memset(o, ' ', static_cast<std::size_t>(fill));
-    }
-    o += fill;
-    std::memcpy(o, &word, 8);
-    o += length;
-    std::memcpy(o, suffix.text, sizeof suffix.text);
-    return o + suffix.length;
+    std::uint64_t significand = 0;
+    unsigned signExponent = 0;
+    Short::BitsOf(value, significand, signExponent);
+    if (char* end = Short::Write<kDecimals>(out, width, prefixes, significand, signExponent)) return end;
+    return WriteFull<kDecimals>(out, width, prefixes, value);
 }
 #endif
 

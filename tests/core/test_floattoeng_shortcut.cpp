@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@
 #include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
+#include "ExtendedGroups.h"
 #include "MyStrings.h"
+#include "MyStringsShort.h"
 #include "Sanitized.h"
 #include "U128.h"
 
@@ -75,6 +78,21 @@ private:
     long count_ = 0;
 };
 
+// SplitMix64: random bits at a fraction of the Mersenne twister's cost.
+class Bits64 {
+public:
+    explicit Bits64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t operator()() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
 // x * 2^e from a significand with its top bit set.
 Real FromParts(std::uint64_t significand, int e) { return Extended::FromBits(significand, e - 63); }
 
@@ -107,7 +125,7 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnEveryLineOfTheAllPairsSearch) {
 
 TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomFloats) {
     Convert::SetDecimalSeparator('.');
-    std::mt19937_64 rng(20261225);
+    Bits64 rng(20261225);
     Comparison c;
     const long n = SweepCount();
     for (long i = 0; i < n && c.ok(); ++i) {
@@ -123,7 +141,7 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomFloats) {
 // Doubles and extended values, mostly with exponents over the shortcut's binades and a few
 // beyond (2^-64 .. 2^104), one in sixteen of any bits; either separator.
 TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomDoublesAndExtendedValues) {
-    std::mt19937_64 rng(4951);
+    Bits64 rng(4951);
     Comparison c;
     const long n = SweepCount();
     for (long i = 0; i < n && c.ok(); ++i) {
@@ -159,7 +177,7 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteNextToItsRoundings) {
     Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(1125);
     Comparison c;
-    const long n = SweepCount() / 20;
+    const long n = SweepCount() / 50;
     char text[64];
     const auto nearby = [&](Real v, std::uint64_t pick) {
         const int ulps = static_cast<int>(pick % 7) - 3;
@@ -221,12 +239,15 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteNextToItsRoundings) {
             static const char* const kEdges[] = {"1",       "10",       "100",       "1000",
                                                  "9.995",   "99.995",   "999.995",   "9.9995",
                                                  "99.9995", "999.9995", "0.9999995", "999.99999995"};
-            const int which = static_cast<int>(rng() % 13);
+            const int which = static_cast<int>(rng() % 14);
             if (which < 12) {
                 std::snprintf(text, sizeof text, "%se%d", kEdges[which], group);
                 v = std::strtold(text, nullptr);
-            } else {
+            } else if (which == 12) {
                 v = std::ldexp(1.0L, static_cast<int>(rng() % 169) - 64);
+            } else {
+                const Extended::GroupEntry& entry = Extended::kGroupEntries[1 + rng() % 18];
+                v = Extended::FromBits(entry.lowSig, entry.lowExp);
             }
             c.CheckPicked(nearby(v, pick), pick >> 8);
         }
@@ -235,5 +256,30 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteNextToItsRoundings) {
     for (const long s : seen) EXPECT_GT(s, n / 10);
     EXPECT_TRUE(c.ok());
 }
+
+#if !VARDIN_EXTENDED_MPFR
+// The shortcut's groups by binade, made at compile time from the groups' first values, are
+// the full route's: at the binade's first value, around the split and at its last value.
+TEST(FloatToEngShortcut, BinadeGroupsAreTheFullRoutesGroups) {
+    namespace S = MyStrings::Short;
+    const auto tables = std::make_unique<Extended::GroupTables>();
+    const auto groupOf = [&](int e, std::uint64_t significand) {
+        return (Extended::GroupOf(*tables, FromParts(significand, e)).g - Extended::kFirstGroup) / 3;
+    };
+    int splits = 0;
+    for (int e = S::kEMin; e <= S::kEMax; ++e) {
+        const S::Binade& b = S::kTables.binade[e - S::kEMin];
+        ASSERT_GE(b.below, 0) << e;
+        EXPECT_EQ(groupOf(e, 1ULL << 63), b.below) << e;
+        EXPECT_EQ(groupOf(e, ~0ULL), b.above) << e;
+        if (b.below != b.above) {
+            ++splits;
+            EXPECT_EQ(groupOf(e, b.split - 1), b.below) << e;
+            EXPECT_EQ(groupOf(e, b.split), b.above) << e;
+        }
+    }
+    EXPECT_EQ(splits, 15);  // the groups from 1e-15 to 1e30 but 1 = 2^0
+}
+#endif
 
 }  // namespace
