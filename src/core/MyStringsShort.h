@@ -133,9 +133,9 @@ struct Tables {
             const int below = GroupOf(e, 1ULL << 63);
             const int above = GroupOf(e, ~0ULL);
             bool usable = above - below <= 1 && above < kGroups;
-            for (int d = 0; d < 2; ++d) {
+            for (const Scale(&forDecimals)[kGroups] : scale) {
                 for (const int i : {below, above}) {
-                    const int shift = scale[d][i < kGroups ? i : 0].exponent + 63 - e;
+                    const int shift = forDecimals[i < kGroups ? i : 0].exponent + 63 - e;
                     usable = usable && shift >= kMinShift && shift <= kMaxShift;
                 }
             }
