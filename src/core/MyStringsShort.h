@@ -182,6 +182,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     // leading zeros shifted out.
     constexpr std::uint64_t kScale = kDecimals == 2 ? 100 : 1000;
     const std::uint64_t whole = q / kScale;
+    if (whole > 1000) return nullptr;  // not for a value of the binade's groups
     const std::uint64_t part = q - whole * kScale;
     const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
     const std::uint64_t separator = static_cast<unsigned char>(Convert::DecimalSeparator());
