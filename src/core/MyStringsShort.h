@@ -46,12 +46,12 @@ struct Scale {
     int exponent = 0;
 };
 
-// The group index of a value in one binade: below under split's significand, above from it
-// on (a binade holds one group boundary at most); -1 where the binade takes the full route.
+// The group index of a value in one binade: below + (significand >= split), as a binade holds
+// one group boundary at most (split 0 where it holds none); negative where the binade takes the
+// full route.
 struct Binade {
     std::uint64_t split = 0;
-    std::int8_t below = -1;
-    std::int8_t above = -1;
+    int below = -2;
 };
 
 struct Suffix {
@@ -141,8 +141,7 @@ struct Tables {
             }
             if (!usable) continue;
             b.split = above == below ? 0 : Extended::kGroupEntries[above].lowSig;
-            b.below = static_cast<std::int8_t>(below);
-            b.above = static_cast<std::int8_t>(above);
+            b.below = above - 1;
         }
         for (unsigned v = 0; v <= 1000; ++v) {
             digits[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 |
@@ -164,7 +163,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     const auto slot = static_cast<unsigned>(e - kEMin);
     if (slot >= static_cast<unsigned>(kBinades) || (significand >> 63) == 0) return nullptr;
     const Binade& b = t.binade[slot];
-    const int i = significand >= b.split ? b.above : b.below;
+    const int i = b.below + static_cast<int>(significand >= b.split);
     if (i < 0) return nullptr;
 
     // X = p * 2^-shift, kMinShift <= shift <= kMaxShift: the units from the high half, the
@@ -198,7 +197,8 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     const int bodyLen = length + suffix.length;
     const int fill = width > bodyLen ? width - bodyLen : 0;
     char* o = out;
-    if ((signExponent & Extended::kSignBit) != 0) *o++ = '-';
+    *o = '-';  // overwritten by the fill or the number where positive
+    o += (signExponent & Extended::kSignBit) >> 15;
     std::memset(o, ' ', kBlankRun);
     if (fill > kBlankRun) std::memset(o, ' ', static_cast<std::size_t>(fill));
     o += fill;

@@ -270,12 +270,14 @@ TEST(FloatToEngShortcut, BinadeGroupsAreTheFullRoutesGroups) {
     for (int e = S::kEMin; e <= S::kEMax; ++e) {
         const S::Binade& b = S::kTables.binade[e - S::kEMin];
         ASSERT_GE(b.below, 0) << e;
-        EXPECT_EQ(groupOf(e, 1ULL << 63), b.below) << e;
-        EXPECT_EQ(groupOf(e, ~0ULL), b.above) << e;
-        if (b.below != b.above) {
+        EXPECT_EQ(groupOf(e, 1ULL << 63), b.split > 1ULL << 63 ? b.below : b.below + 1) << e;
+        EXPECT_EQ(groupOf(e, ~0ULL), b.below + 1) << e;
+        if (b.split > 1ULL << 63) {
             ++splits;
             EXPECT_EQ(groupOf(e, b.split - 1), b.below) << e;
-            EXPECT_EQ(groupOf(e, b.split), b.above) << e;
+            EXPECT_EQ(groupOf(e, b.split), b.below + 1) << e;
+        } else {
+            EXPECT_EQ(b.split, 0U) << e;
         }
     }
     EXPECT_EQ(splits, 15);  // the groups from 1e-15 to 1e30 but 1 = 2^0
