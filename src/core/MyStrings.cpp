@@ -24,6 +24,10 @@
 //     rounding up.
 //  4. Lay out the text: sign, left fill to width minus the suffix length, number, suffix.
 //
+// With 2 or 3 decimals on the x87, WriteFloatToEng first takes the shortcut of MyStringsShort.h
+// (the same text from the value's bits), which leaves the values near a rounding half to these
+// steps.
+//
 // Decimals below 0 count as 0 and above 18 as 18. A zero text wider than its ten
 // characters is not padded. Non-finite values give "NAN", "INF" or "-INF", aligned like
 // a number without suffix.
