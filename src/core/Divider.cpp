@@ -14,6 +14,7 @@
 #include "DividerChecked.h"
 #include "Extended.h"
 #include "MyStrings.h"
+#include "MyStringsShort.h"
 #include "Resistor.h"
 
 namespace Divider {
@@ -308,15 +309,31 @@ inline char* Gap(char* p) {
     return p;
 }
 
-template <std::size_t K>
-inline char* WriteColumn(char* p, Extended::Real v) {
-    return Gap<K>(MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v));
+// Column K's text of v (a float or the extended sum) at p: on the x87 the shortcut inline
+// (MyStringsShort.h), WriteFloatToEng where it leaves the text to the full route.
+template <std::size_t K, class V>
+inline char* WriteText(char* p, V v) {
+#if !VARDIN_EXTENDED_MPFR
+    static_assert(kColumns[K].decimals == 2 || kColumns[K].decimals == 3);
+    std::uint64_t significand = 0;
+    unsigned signExponent = 0;
+    MyStrings::Short::BitsOf(v, significand, signExponent);
+    if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, kColumns[K].width, true, significand,
+                                                                  signExponent))
+        return end;
+#endif
+    return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v);
+}
+
+template <std::size_t K, class V>
+inline char* WriteColumn(char* p, V v) {
+    return Gap<K>(WriteText<K>(p, v));
 }
 
 // Writes r's text at p and keeps it in t when it fits (the resistor columns).
 inline char* MakeText(char* p, Text& t, float r) {
     static_assert(kColumns[0].decimals == kColumns[1].decimals && kColumns[0].width == kColumns[1].width);
-    char* end = MyStrings::WriteFloatToEng(p, kColumns[0].decimals, kColumns[0].width, true, r);
+    char* end = WriteText<0>(p, r);
     const auto length = static_cast<std::size_t>(end - p);
     if (length < sizeof t.text + 1) {
         std::memcpy(t.text, p, length);

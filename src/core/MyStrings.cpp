@@ -11,6 +11,7 @@
 #include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
+#include "MyStringsShort.h"
 #include "U128.h"
 
 // Steps of AppendFloatToEng:
@@ -22,6 +23,10 @@
 //     digit string is rounded at the requested decimals, a first dropped digit of 5 or more
 //     rounding up.
 //  4. Lay out the text: sign, left fill to width minus the suffix length, number, suffix.
+//
+// With 2 or 3 decimals on the x87, WriteFloatToEng first takes the shortcut of MyStringsShort.h
+// (the same text from the value's bits), which leaves the values near a rounding half to these
+// steps.
 //
 // Decimals below 0 count as 0 and above 18 as 18. A zero text wider than its ten
 // characters is not padded. Non-finite values give "NAN", "INF" or "-INF", aligned like
@@ -146,11 +151,12 @@ constexpr int kSuffixGroups = (kSuffixMax - kSuffixMin) / 3 + 1;
 struct Tables {
     Extended::GroupTables groups;
     Suffix suffix[2][kSuffixGroups];  // [prefixes][(g - kSuffixMin) / 3]
-    // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one from the
-    // significand on (the power of ten within that binade, if any).
+    // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one for a
+    // significand above `below`, the one just below the power of ten within that binade
+    // (all ones where the binade holds none: no significand is above it).
     struct Digits {
         int base;
-        std::uint64_t from;
+        std::uint64_t below;
     } digits[12];
 
     [[gnu::noinline]] Tables() {
@@ -161,12 +167,12 @@ struct Tables {
         for (int e = -1; e <= 10; ++e) {
             Digits& d = digits[e + 1];
             d.base = e < 0 ? 0 : e < 4 ? 1 : e < 7 ? 2 : e < 10 ? 3 : 4;
-            d.from = ~0ULL;
+            d.below = ~0ULL;
             for (int k = 1; k <= 3; ++k) {
                 std::uint64_t sig = 0;
                 int exp = 0;
                 Extended::Decompose(Real(static_cast<int>(kPow10[k])), sig, exp);
-                if (exp + 63 == e) d.from = sig;
+                if (exp + 63 == e) d.below = sig - 1;
             }
         }
     }
@@ -295,7 +301,7 @@ struct Rounded {
 inline Rounded RoundTo18(const Tables& t, const Extended::Grouped& n) {
     // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
     const Tables::Digits& dn = t.digits[n.exponent + 1];
-    Rounded r{0, dn.base + (n.significand >= dn.from)};
+    Rounded r{0, dn.base + (n.significand > dn.below)};
     r.d18 = Int128::MulRoundHalfEven(n.significand, kPow10[kSignificant - r.intDigits], 63 - n.exponent);
     if (r.d18 == kPow10[kSignificant]) {  // 999.99...95 became 1000.0...0
         r.d18 = kPow10[kSignificant - 1];
@@ -362,9 +368,41 @@ template <int kDecimals>
     return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(t, n.g, prefixes, made));
 }
 
+#if !VARDIN_EXTENDED_MPFR
+// The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
+// route near a half and outside the shortcut's binades. The value stays where the caller
+// stored it: the shortcut reads its bits there and the full route gets its address.
+template <int kDecimals>
+[[gnu::noinline]] char* WriteFull(char* out, int width, bool prefixes, const Real& value) {
+    return Write<kDecimals>(out, kDecimals, width, prefixes, value);
+}
+
+template <int kDecimals>
+inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) {
+    std::uint64_t significand = 0;
+    unsigned signExponent = 0;
+    Short::BitsOf(value, significand, signExponent);
+    if (char* end = Short::Write<kDecimals>(out, width, prefixes, significand, signExponent)) return end;
+    return WriteFull<kDecimals>(out, width, prefixes, value);
+}
+#endif
+
 }  // namespace
 
 char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value) {
+    switch (decimals) {
+#if !VARDIN_EXTENDED_MPFR
+        case 2: return WriteShort<2>(out, width, prefixes, value);
+        case 3: return WriteShort<3>(out, width, prefixes, value);
+#else
+        case 2: return Write<2>(out, 2, width, prefixes, value);
+        case 3: return Write<3>(out, 3, width, prefixes, value);
+#endif
+        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
+    }
+}
+
+char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value) {
     switch (decimals) {
         case 2: return Write<2>(out, 2, width, prefixes, value);
         case 3: return Write<3>(out, 3, width, prefixes, value);

@@ -22,4 +22,9 @@ inline constexpr std::size_t kTextRoom = 64;
 // kTextRoom characters: the bytes past the end may be overwritten.
 char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Extended::Real value);
 
+// The same text by the full route alone (the group's quotient rounded to extended, then to
+// 18 digits, then at the decimals), without the shortcut WriteFloatToEng takes for two and
+// three decimals away from a rounding half: the tests' measure of that shortcut.
+char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Extended::Real value);
+
 }  // namespace MyStrings

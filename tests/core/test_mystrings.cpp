@@ -130,6 +130,21 @@ TEST(FloatToEng, RoundsTo18DigitsThenHalfUp) {
     });
 }
 
+// A quotient just below a power of two has a significand of all ones: its integer digits
+// are those of its binade when that holds no power of ten.
+TEST(FloatToEng, IntegerDigitsJustBelowPowersOfTwo) {
+    ExpectCases({
+        {Below(4.0L), 2, 7, true, "   4.00"},
+        {Below(8.0L), 18, 7, true, "8.000000000000000000"},
+        {Below(32.0L), 3, 8, true, "  32.000"},
+        {Below(64.0L), 2, 9, false, "    64.00"},
+        {Below(64.0L), 15, 7, true, "64.000000000000000"},
+        {Below(128.0L), 3, 8, true, " 128.000"},
+        {Below(256.0L), 17, 7, true, "256.00000000000000000"},
+        {-Below(512.0L), 2, 7, true, "- 512.00"},
+    });
+}
+
 TEST(FloatToEng, NonFinite) {
     EXPECT_EQ(FloatToEng(2, 7, true, NAN), "    NAN");
     EXPECT_EQ(FloatToEng(2, 7, true, INFINITY), "    INF");
