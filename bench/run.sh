@@ -20,8 +20,11 @@
 #                        startup jobs cli_startup
 #   VARDIN_BENCH_NO_BUILD  1: use the build tree as it is
 #   VARDIN_BENCH_KEEP    a directory to keep every round's raw output in
-# Scripts bench/jobs.sh and bench/cli_startup.sh run when present (build dir as argument);
-# each line of their output of the form "label: number [unit]" is a figure.
+#   VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default "1 15"; it pins itself to
+#                        VARDIN_BENCH_CPUS, 5-14 by default), one of its rounds in each of ours
+#   VARDIN_BENCH_CLI_ROUNDS  rounds of bench/cli_startup.sh in each of ours (default 20)
+# bench/jobs.sh and bench/cli_startup.sh run when present; of other scripts each output line
+# "label: number [unit]" is a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -56,7 +59,7 @@ work = tempfile.mkdtemp(prefix="vardin-bench.")
 GBENCH = [
     ("search", "bench_core_search", "BM_BareEvaluation$|BM_SearchDefault|BM_SearchAllLines|BM_SearchNoLines"),
     ("series", "bench_core_series", None),
-    ("ui_go", "bench_ui_go", "BM_GoClickAllLines|BM_CoreSearchAllLines"),
+    ("ui_go", "bench_ui_go", "BM_GoClickAllLines|BM_CoreSearchAllLines|BM_MemoFillAllLines"),
     ("mystrings", "bench_core_mystrings", "BM_Write_|BM_ResultLine"),
     ("ui_series", "bench_ui_series", None),
 ]
@@ -87,8 +90,8 @@ def save(tag, text):
             f.write(text)
 
 
-def run(cmd, tag):
-    result = subprocess.run(cmd, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+def run(cmd, tag, **extra):
+    result = subprocess.run(cmd, env=dict(env, **extra), stdin=subprocess.DEVNULL, capture_output=True, text=True)
     save(tag + ".out", result.stdout + result.stderr)
     if result.returncode != 0:
         print(f"  {tag}: exit {result.returncode}: {' '.join(cmd)}", file=sys.stderr)
@@ -136,11 +139,38 @@ def run_peer(name, args, runs, rnd):
             note("old", name, rnd, float(text.split()[0]), "ms")
 
 
+JOBS_KIND = re.compile(r"^(\S.*):\s*$")
+JOBS_LINE = re.compile(r"^\s*--jobs\s+(\d+)\s+([\d.]+)\s*ms")
+CLI_LINE = re.compile(r"^\s+(\S.*?)\s{2,}([\d.]+) \(([\d.]+)-([\d.]+)\)\s*$")
+
+
 def run_script(tree, root, name, script, rnd):
     if not os.path.exists(script):
         return
-    text = run(pin + ["bash", script, root], f"{tree}-{name}-{rnd}")
+    if name == "jobs":  # its own CPUs (VARDIN_BENCH_CPUS), one of its rounds in each of ours
+        counts = os.environ.get("VARDIN_BENCH_JOBS", "1 15").split()
+        cmd = ["bash", script, root] + counts
+        text = run(cmd, f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1") if tree == "new" else None
+    elif name == "cli_startup":
+        text = run(pin + ["bash", script, root, os.environ.get("VARDIN_BENCH_CLI_ROUNDS", "20")],
+                   f"{tree}-{name}-{rnd}")
+    else:
+        text = run(pin + ["bash", script, root], f"{tree}-{name}-{rnd}")
+    kind = ""
     for line in (text or "").splitlines():
+        if name == "jobs":
+            m = JOBS_KIND.match(line)
+            if m and not line.startswith(" "):
+                kind = m[1] + " "
+            m = JOBS_LINE.match(line)
+            if m:
+                note(tree, f"jobs: {kind}--jobs {m[1]}", rnd, float(m[2]), "ms")
+            continue
+        if name == "cli_startup":
+            m = CLI_LINE.match(line)
+            if m:
+                note(tree, f"cli_startup: {m[1]}", rnd, float(m[2]), "ms")
+            continue
         m = FIGURE_LINE.match(line)
         if m:
             note(tree, f"{name}: {m['label']}", rnd, float(m["value"]), m["unit"] or "")
@@ -208,10 +238,6 @@ def per_round(tree, top, bottom):
     return [a[r] / b[r] for r in a if r in b and b[r]]
 
 
-def find(tree, pattern):
-    return [n for n in figures[tree] if re.search(pattern, n, re.I)]
-
-
 def ratio(label, top, bottom, goal=None):
     for tree in (["old"] if old else []) + ["new"]:
         t, b = median(tree, top), median(tree, bottom)
@@ -224,14 +250,6 @@ def ratio(label, top, bottom, goal=None):
         print(f"  {tag}{label:52s} {text}" + (f"   goal {goal}" if goal and tree == "new" else ""))
 
 
-def value(label, name, goal=None, unit="x"):
-    for tree in (["old"] if old else []) + ["new"]:
-        v = values(tree, name) if name else []
-        tag = f"{tree:3s} " if old else ""
-        text = f"{spread(v, unit)}" if v else "n/a"
-        print(f"  {tag}{label:52s} {text}" + (f"   goal {goal}" if goal and tree == "new" else ""))
-
-
 print("\nRatios (of the medians; in brackets the ratio's min-max round by round):")
 ratio("E192 search / bare decision loop", "BM_SearchE192", "BM_BareDecisionE192", "<= 2")
 ratio("search, every line listed / bare evaluation", "BM_SearchAllLines", "BM_BareEvaluation", "<= 12")
@@ -241,18 +259,20 @@ ratio("Python peer, plain %f text / window go", "peer_plain", "BM_GoClickAllLine
 ratio("Python peer / core search, every line", "peer", "BM_SearchAllLines")
 ratio("Python peer / core search, E192 at 10 mV", "peer_e192", "BM_SearchE192", ">= 20")
 ratio("window go / core search, every line (same process)", "BM_GoClickAllLines", "BM_CoreSearchAllLines")
+ratio("memo fill / window go, every line (same process)", "BM_MemoFillAllLines", "BM_GoClickAllLines")
 ratio("window go, E192 / vardin-cli to a file", "BM_GoClickE192", "BM_CliE192ToFile", "<= 2")
-speedups = find("new", r"^jobs: .*speed")
-value("vardin-cli --jobs speed-up" + (f" ({speedups[0][6:]})" if speedups else ""),
-      speedups[0] if speedups else None, ">= 8")
-cli = find("new", r"^cli_startup: ")
-cli_ratio = [n for n in cli if re.search(r"ratio|/|192.*24", n[13:], re.I) and units.get(n) in ("x", "")]
-e24 = [n for n in cli if re.search(r"E24", n) and units.get(n) in ("ms", "s")]
-e192 = [n for n in cli if re.search(r"E192", n) and units.get(n) in ("ms", "s")]
-if cli_ratio:
-    value("one-pair vardin-cli, E192 / E24 (whole process)", cli_ratio[0], "<= 1.5")
-else:
-    ratio("one-pair vardin-cli, E192 / E24 (whole process)", e192[0] if e192 else "-", e24[0] if e24 else "-", "<= 1.5")
+# --jobs: the first count's time over the last's, for each job of bench/jobs.sh
+jobs = {}
+for n in figures["new"]:
+    m = re.match(r"^jobs: (.*)--jobs (\d+)$", n)
+    if m:
+        jobs.setdefault(m[1].strip(), []).append((int(m[2]), n))
+if not jobs:
+    print(f"  {'vardin-cli --jobs speed-up':52s} n/a   goal >= 8")
+for kind, runs in sorted(jobs.items()):
+    runs.sort()
+    ratio(f"vardin-cli {kind} --jobs {runs[0][0]} / --jobs {runs[-1][0]}", runs[0][1], runs[-1][1], ">= 8")
+ratio("one-pair vardin-cli, E192 / E24 (whole process)", "cli_startup: E192 pair", "cli_startup: E24 pair", "<= 1.5")
 print("  WriteFloatToEng calls per second (goal >= 60 M for each form the search uses):")
 for name in sorted(figures["new"]):
     if name.endswith(" calls/s") and name.startswith(("BM_Write", "BM_FloatToEng", "BM_Resistor", "BM_SumOr",
