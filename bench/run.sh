@@ -20,8 +20,9 @@
 #                        startup jobs cli_startup
 #   VARDIN_BENCH_NO_BUILD  1: use the build tree as it is
 #   VARDIN_BENCH_KEEP    a directory to keep every round's raw output in
-#   VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default "1 15"; it pins itself to
-#                        VARDIN_BENCH_CPUS, 5-14 by default), one of its rounds in each of ours
+#   VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default: 1 and the number of CPUs it
+#                        pins itself to, VARDIN_BENCH_CPUS, 5-14 by default; 0-14 for the whole
+#                        machine), one of its rounds in each of ours
 #   VARDIN_BENCH_CLI_ROUNDS  rounds of bench/cli_startup.sh in each of ours (default 20)
 # bench/jobs.sh and bench/cli_startup.sh run when present; of other scripts each output line
 # "label: number [unit]" is a figure.
@@ -148,7 +149,11 @@ def run_script(tree, root, name, script, rnd):
     if not os.path.exists(script):
         return
     if name == "jobs":  # its own CPUs (VARDIN_BENCH_CPUS), one of its rounds in each of ours
-        counts = os.environ.get("VARDIN_BENCH_JOBS", "1 15").split()
+        cpus = 0  # as many threads as the CPUs jobs.sh pins to (its default 5-14)
+        for part in os.environ.get("VARDIN_BENCH_CPUS", "5-14").split(","):
+            lo, _, hi = part.partition("-")
+            cpus += int(hi or lo) - int(lo) + 1
+        counts = os.environ.get("VARDIN_BENCH_JOBS", f"1 {cpus}").split()
         cmd = ["bash", script, root] + counts
         text = run(cmd, f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1") if tree == "new" else None
     elif name == "cli_startup":
@@ -221,7 +226,7 @@ def spread(v, unit="", digits=3):
     if not v:
         return "n/a"
     scale, unit = (1e6, "ns") if unit == "ms" and max(v) < 1e-3 else (1e3, "us") if unit == "ms" and max(v) < 0.1 else (1, unit)
-    fmt = lambda x: f"{x * scale:.{digits}g}"
+    fmt = lambda x: f"{x * scale:.0f}" if x * scale >= 10 ** digits else f"{x * scale:.{digits}g}"
     return f"{fmt(statistics.median(v))} ({fmt(min(v))}-{fmt(max(v))}) {unit}".rstrip()
 
 
