@@ -153,7 +153,7 @@ def run_script(tree, root, name, script, rnd):
         for part in os.environ.get("VARDIN_BENCH_CPUS", "5-14").split(","):
             lo, _, hi = part.partition("-")
             cpus += int(hi or lo) - int(lo) + 1
-        counts = os.environ.get("VARDIN_BENCH_JOBS", f"1 {cpus}").split()
+        counts = sorted(set(os.environ.get("VARDIN_BENCH_JOBS", f"1 {cpus}").split()), key=int)
         cmd = ["bash", script, root] + counts
         text = run(cmd, f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1") if tree == "new" else None
     elif name == "cli_startup":
