@@ -14,6 +14,7 @@
 
 #include "Convert.h"
 #include "Divider.h"
+#include "Memo.h"
 #include "QtBenchmarkMain.h"
 #include "Vardin1.h"
 
@@ -77,6 +78,29 @@ void BM_GoClickFullRange(benchmark::State& state) {
     form.repaint();
 }
 
+// The memo's share of the click: the click's text, 16 lines a block as the click joins them, into
+// a memo of Memo1's size after the previous text is cleared, then repainted.
+void BM_MemoFillAllLines(benchmark::State& state) {
+    TForm1& form = Form();
+    QTest::mouseClick(form.gobtn, Qt::LeftButton);
+    const QStringList lines = form.Memo1->toPlainText().split(QLatin1Char('\n'));
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += i % 16 == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+        text += lines[i];
+    }
+    TMemo memo;
+    memo.resize(form.Memo1->size());
+    memo.setFont(form.Memo1->font());
+    memo.show();
+    for (auto _ : state) {
+        memo.clear();
+        memo.AppendLines(text);
+        memo.repaint();
+    }
+    if (memo.toPlainText() != form.Memo1->toPlainText()) state.SkipWithError("the memo's text differs");
+}
+
 // The naive way: one append per line.
 void BM_AppendLineByLine(benchmark::State& state) {
     TForm1& form = Form();
@@ -97,6 +121,7 @@ void BM_AppendLineByLine(benchmark::State& state) {
 
 BENCHMARK(BM_GoClickAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CoreSearchAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MemoFillAllLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GoClickFullRange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
