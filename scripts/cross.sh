@@ -50,6 +50,8 @@ case "$target" in
   ppc64el) run=(qemu-ppc64le -L "/usr/$triple") ;;
   *) run=("qemu-${triple%%-*}" -L "/usr/$triple") ;;
 esac
+# Under an emulator the long random sweeps take their short form; the digest checks the bits.
+case "${run[0]:-}" in qemu-*) export VARDIN_SHORT_SWEEPS=1 ;; esac
 
 bench=OFF
 [ "${2:-}" = "--bench" ] && bench=ON

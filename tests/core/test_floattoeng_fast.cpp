@@ -19,8 +19,6 @@
 
 namespace {
 
-using TestSupport::kSanitized;
-
 struct Form {
     int decimals;
     int width;
@@ -56,7 +54,7 @@ private:
     long count_ = 0;
 };
 
-const long kValues = kSanitized ? 1000000 : 10000000;
+const long kValues = TestSupport::ShortSweeps() ? 1000000 : 10000000;
 
 TEST(FloatToEngFast, MatchesTheFormerTextOnRandomFloatsAndDoubles) {
     Convert::SetDecimalSeparator('.');

@@ -30,11 +30,11 @@ namespace {
 using Extended::Real;
 
 // Random values per sweep: 100 M natively on the x87 build with 128-bit integers; fewer
-// under the sanitizers, on the MPFR backend (no shortcut: both routes are one) and with the
+// with short sweeps, on the MPFR backend (no shortcut: both routes are one) and with the
 // portable 128-bit products. VARDIN_TEXT_SWEEP sets the number.
 long SweepCount() {
     if (const char* text = std::getenv("VARDIN_TEXT_SWEEP")) return std::strtol(text, nullptr, 10);
-    if (TestSupport::kSanitized || !Extended::kRealIsLongDouble) return 200000;
+    if (TestSupport::ShortSweeps() || !Extended::kRealIsLongDouble) return 200000;
     return Int128::kNative ? 100000000 : 10000000;
 }
 

@@ -42,7 +42,7 @@ namespace {
 
 using Divider::Variable;
 
-using TestSupport::kSanitized;
+using TestSupport::ShortSweeps;
 
 struct Outcome {
     std::vector<std::string> lines;
@@ -125,7 +125,7 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnTheFuzzCorpus) {
 
 TEST(SearchPaths, UncheckedEqualsCheckedOnRandomInputs) {
     std::mt19937_64 rng(13);
-    const int cases = kSanitized ? 2000 : 20000;
+    const int cases = ShortSweeps() ? 2000 : 20000;
     int unchecked = 0;
     for (int i = 0; i < cases; ++i) {
         std::vector<std::uint8_t> bytes(48);
@@ -194,6 +194,7 @@ WalkOutcome RunWalk(const Divider::WorkingValues& w, Variable v, Divider::Search
 // loop, for the series and table walks, with and without stats, when a fault or the sink ends
 // the search inside a replayed row, and for the other branches beside them.
 TEST(SearchPaths, ReplayedRowsEqualChecked) {
+    if (!Extended::kRealIsLongDouble) GTEST_SKIP() << "the replayed rows are scanned apart on the x87 only";
     using Divider::Walk;
     const std::vector<float> listed = {1.5f, 2.2f, 3.3f, 4.7f, 6.8f, 10, 15, 22, 33, 47, 68, 100, 150, 220};
     const float kMax = std::numeric_limits<float>::max();
@@ -244,8 +245,8 @@ TEST(SearchPaths, ReplayedRowsEqualChecked) {
         }
         ASSERT_TRUE(Divider::FaultsImpossible(w, options));
         for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
-            // 1.8 M pairs (E192 1 to 10 Mohm): the tap branch only, and not in the sanitized builds
-            if (c.ruMax == 10e6f && c.walk == Walk::Members && (v != Variable::Middle || kSanitized))
+            // 1.8 M pairs (E192 1 to 10 Mohm): the tap branch only, and not with short sweeps
+            if (c.ruMax == 10e6f && c.walk == Walk::Members && (v != Variable::Middle || ShortSweeps()))
                 continue;
             for (bool withStats : {true, false}) {
                 SCOPED_TRACE("case " + std::to_string(index) + " variable " + std::to_string(int(v)) +

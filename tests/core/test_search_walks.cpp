@@ -9,6 +9,7 @@
 
 #include "Divider.h"
 #include "Extended.h"
+#include "Sanitized.h"
 #include "SeparatorGuard.h"
 #include "Series.h"
 
@@ -124,7 +125,8 @@ TEST(SearchWalks, SeriesMembers) {
     for (auto id : {ESeries::Id::E48, ESeries::Id::E96, ESeries::Id::E192}) {
         const int n = ESeries::InfoOf(id).perDecade * 7;
         for (Variable v : kBranches) {
-            if (id == ESeries::Id::E192 && v != Variable::Bottom) continue;  // 1.8 M pairs each
+            // 1.8 M pairs each: one branch, and none with short sweeps
+            if (id == ESeries::Id::E192 && (v != Variable::Bottom || TestSupport::ShortSweeps())) continue;
             Divider::SearchOptions o;
             o.walk = Walk::Members;
             o.values = &ESeries::Members(id);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Whether this build runs under AddressSanitizer: long sweeps take fewer cases there.
+// Whether long sweeps take fewer cases: under AddressSanitizer, and where VARDIN_SHORT_SWEEPS
+// is set (the cross builds' tests under an emulator, where the digest checks the same bits).
 #pragma once
+
+#include <cstdlib>
 
 namespace TestSupport {
 
@@ -15,5 +18,10 @@ inline constexpr bool kSanitized = false;
 #else
 inline constexpr bool kSanitized = false;
 #endif
+
+inline bool ShortSweeps() {
+    static const bool shortSweeps = kSanitized || std::getenv("VARDIN_SHORT_SWEEPS") != nullptr;
+    return shortSweeps;
+}
 
 }  // namespace TestSupport
