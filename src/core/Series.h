@@ -97,7 +97,9 @@ constexpr const Decade& DecadeOf(std::uint8_t reihe) {
 // Three-digit codes of one decade, 100 to 988 (E48, E96, E192).
 const std::vector<int>& Codes(Id id);
 
-// Every member as a float, ascending over the positive float range (E48, E96, E192).
+// Every member as a float, ascending over the positive float range (E48, E96, E192): builds
+// every decade's members. Round, Next and Previous build only the decades they reach, each on
+// its first use (safe from several threads at once).
 const std::vector<float>& Members(Id id);
 
 float Round(Id id, Extended::Real value);
