@@ -254,7 +254,7 @@ float StepThrough(const SearchOptions& options, float v) {
     if (options.walk == Walk::Members && !(v > 0.0f)) {
         Resistor::NextHigher(0, v);  // faults on 0 or less as the series do
     }
-    if (!options.values) return ESeries::Next(options.table, v);  // Members of a series table
+    if (!options.values) return ESeries::NextMember(options.table, v);  // a series table
     const auto& values = *options.values;
     const auto next = std::upper_bound(values.begin(), values.end(), v);
     if (next != values.end()) return *next;

@@ -2,9 +2,11 @@
 #include "Series.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -39,6 +41,7 @@ constexpr std::size_t kDecades = kLastPower - kFirstPower + 1;
 // one float count once, with the band of the last (denormals). The last member of a decade
 // can be the first of the next one.
 struct DecadeMembers {
+    std::atomic<bool> built{false};
     std::once_flag once;
     std::vector<float> members;
     std::vector<Extended::Real> upper;
@@ -84,7 +87,12 @@ Table& TableOf(Id id) {
 
 const DecadeMembers& DecadeAt(Table& t, std::size_t i) {
     DecadeMembers& d = t.decades[i];
-    std::call_once(d.once, [&t, &d, i] { Build(t.codes, kFirstPower + static_cast<int>(i), d); });
+    if (!d.built.load(std::memory_order_acquire)) {
+        std::call_once(d.once, [&t, &d, i] {
+            Build(t.codes, kFirstPower + static_cast<int>(i), d);
+            d.built.store(true, std::memory_order_release);
+        });
+    }
     return d;
 }
 
@@ -108,12 +116,29 @@ const Powers& PowersOfTen() {
     return powers;
 }
 
-// The last decade whose opening power p satisfies below(p, x); 0 when none does.
-template <class T, class Below>
-std::size_t LastDecade(const std::array<T, kDecades>& p, const Extended::Real& x, Below below) {
-    const auto it = std::partition_point(p.begin(), p.end(), [&](const T& v) { return below(v, x); });
-    return it == p.begin() ? 0 : static_cast<std::size_t>(it - p.begin()) - 1;
+// The decade whose opening power is about v, within one or two: floor(log10 v) is about
+// 77/256 of v's binary exponent (denormals start from the first decade).
+std::size_t Estimate(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23U) & 0xffU);  // 0 for 0 and denormals; v >= 0
+    if (biased == 0) return 0;
+    const int i = biased * 77 / 256 - 38 - kFirstPower - 2;  // (biased - 127) * log10(2) - ...
+    return static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(kDecades) - 1));
 }
+
+// The last decade whose opening power p satisfies below(p, x), sought from the decade of near,
+// a float about x; 0 when none does.
+template <class T, class Below>
+std::size_t LastDecade(const std::array<T, kDecades>& p, const Extended::Real& x, float near, Below below) {
+    std::size_t i = Estimate(near);
+    while (i > 0 && !below(p[i], x)) --i;
+    while (i + 1 < kDecades && below(p[i + 1], x)) ++i;
+    return i;
+}
+
+bool AtMost(float p, const Extended::Real& x) { return p <= x; }
+bool Below(float p, const Extended::Real& x) { return p < x; }
 
 // A member of decade i lies between the float of its opening power and the next decade's
 // (rounding keeps the order of 100 * 10^k <= code * 10^k < 1000 * 10^k). So the decade of the
@@ -121,32 +146,29 @@ std::size_t LastDecade(const std::array<T, kDecades>& p, const Extended::Real& x
 // decade opens it; the decade of the last opening float below x holds the last member below x
 // or none is.
 
-// The smallest member above x (x > 0); overflows when none is a float.
-float FirstAbove(Table& t, const Extended::Real& x) {
+// The smallest member above x (x > 0, a float or an extended value; near, a float about x);
+// overflows when none is a float.
+template <class Key>
+float FirstAbove(Table& t, const Key& x, float near) {
     const Powers& p = PowersOfTen();
-    const std::size_t i = LastDecade(p.first, x, [](float f, const Extended::Real& v) { return f <= v; });
+    const std::size_t i = LastDecade(p.first, x, near, AtMost);
     const auto& m = DecadeAt(t, i).members;
-    const auto it =
-        std::upper_bound(m.begin(), m.end(), x, [](const Extended::Real& v, float f) { return v < f; });
+    const auto it = std::upper_bound(m.begin(), m.end(), x, [](const Key& v, float f) { return v < f; });
     if (it != m.end()) return *it;
     if (i + 1 == kDecades) Extended::RaiseOverflow();
     return p.first[i + 1];
 }
 
-// The largest member below x (x > 0); 0 when none is.
-float LastBelow(Table& t, const Extended::Real& x) {
-    const std::size_t i =
-        LastDecade(PowersOfTen().first, x, [](float f, const Extended::Real& v) { return f < v; });
-    const auto& m = DecadeAt(t, i).members;
+// The largest member below x (x > 0; near, a float about x); 0 when none is.
+float LastBelow(Table& t, const Extended::Real& x, float near) {
+    const auto& m = DecadeAt(t, LastDecade(PowersOfTen().first, x, near, Below)).members;
     const auto it =
         std::lower_bound(m.begin(), m.end(), x, [](float f, const Extended::Real& v) { return f < v; });
     return it == m.begin() ? 0.0f : *(it - 1);
 }
 
 bool IsMember(Table& t, float f) {
-    const std::size_t i =
-        LastDecade(PowersOfTen().first, f, [](float p, const Extended::Real& v) { return p <= v; });
-    const auto& m = DecadeAt(t, i).members;
+    const auto& m = DecadeAt(t, LastDecade(PowersOfTen().first, f, f, AtMost)).members;
     return std::binary_search(m.begin(), m.end(), f);
 }
 
@@ -198,7 +220,7 @@ float Round(Id id, Extended::Real value) {
     if (!FromTable(id)) return Extended::Store(X(Resistor::RoundToSeries(Reihe(id), value)));
     if (!(value > 0.0L)) Checked(value);
     Table& t = TableOf(id);
-    std::size_t i = LastDecade(PowersOfTen().exact, value,
+    std::size_t i = LastDecade(PowersOfTen().exact, value, Extended::ToFloat(value),
                                [](const Extended::Real& p, const Extended::Real& v) { return p < v; });
     for (; i < kDecades; ++i) {
         const DecadeMembers& d = DecadeAt(t, i);
@@ -212,14 +234,16 @@ float Next(Id id, Extended::Real value) {
     const float f = Checked(value);
     if (!FromTable(id)) return Resistor::StepUp(Reihe(id), f);
     Table& t = TableOf(id);
-    return FirstAbove(t, IsMember(t, f) ? Extended::Real(f) : value);
+    return IsMember(t, f) ? FirstAbove(t, f, f) : FirstAbove(t, value, f);
 }
+
+float NextMember(Id id, float value) { return FirstAbove(TableOf(id), value, value); }
 
 float Previous(Id id, Extended::Real value) {
     const float f = Checked(value);
     if (!FromTable(id)) return Resistor::StepDown(Reihe(id), f);
     Table& t = TableOf(id);
-    return LastBelow(t, IsMember(t, f) ? Extended::Real(f) : value);
+    return IsMember(t, f) ? LastBelow(t, f, f) : LastBelow(t, value, f);
 }
 
 }  // namespace ESeries

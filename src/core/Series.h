@@ -106,4 +106,8 @@ float Round(Id id, Extended::Real value);
 float Next(Id id, Extended::Real value);
 float Previous(Id id, Extended::Real value);
 
+// Next of a value above 0 on E48, E96 or E192 without the checks: the smallest member above
+// value (value itself need not be one; at +inf or from the last member it overflows).
+float NextMember(Id id, float value);
+
 }  // namespace ESeries
