@@ -74,7 +74,7 @@ struct SearchOptions {
     bool rlFixed = false;
     Walk walk = Walk::Series;
     const std::vector<float>* values = nullptr;  // ascending, distinct; for Listed, and Members when set
-    ESeries::Id table = ESeries::Id::E192;  // Members without values: this table's members (ESeries::Next)
+    ESeries::Id table = ESeries::Id::E192;  // Members without values: this table (ESeries::NextMember)
     SearchStats* stats = nullptr;
 };
 
