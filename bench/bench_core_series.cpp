@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The divider search on E192 (the table walk vardin-cli uses) against the window's E24 default,
 // both resistors 1 ohm to 10 Mohm, 10 mV, every listed line formatted into one text; and the
-// E192 search against its bare decision loop.
+// E192 search against its bare decision loop; and one step of the E192 walk.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -69,9 +70,36 @@ void BM_BareDecisionE192(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One step of an E192 walk, 1 ohm to 10 Mohm: NextMember (the decade's members) against a
+// search of the whole member table.
+void BM_StepE192(benchmark::State& state) {
+    for (auto _ : state) {
+        float v = 1.0f;
+        for (int i = 0; i < 1344; ++i) v = ESeries::NextMember(ESeries::Id::E192, v);
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["ns_per_step"] =
+        benchmark::Counter(1344.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_StepE192WholeTable(benchmark::State& state) {
+    const std::vector<float>& m = ESeries::Members(ESeries::Id::E192);
+    for (auto _ : state) {
+        float v = 1.0f;
+        for (int i = 0; i < 1344; ++i) v = *std::upper_bound(m.begin(), m.end(), v);
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["ns_per_step"] =
+        benchmark::Counter(1344.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareDecisionE192)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchE24Default)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchE192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepE192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepE192WholeTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -254,6 +254,7 @@ float StepThrough(const SearchOptions& options, float v) {
     if (options.walk == Walk::Members && !(v > 0.0f)) {
         Resistor::NextHigher(0, v);  // faults on 0 or less as the series do
     }
+    if (!options.values) return ESeries::NextMember(options.table, v);  // a series table
     const auto& values = *options.values;
     const auto next = std::upper_bound(values.begin(), values.end(), v);
     if (next != values.end()) return *next;
@@ -555,7 +556,8 @@ void AppendResultLine(std::string& line, const PairValues& pair) {
 
 void WalkSeries(SearchOptions& options, ESeries::Id series) {
     options.walk = ESeries::FromTable(series) ? Walk::Members : Walk::Series;
-    options.values = ESeries::FromTable(series) ? &ESeries::Members(series) : nullptr;
+    options.values = nullptr;
+    options.table = series;
 }
 
 bool FaultsImpossible(const WorkingValues& w, SearchOptions options) {

@@ -73,12 +73,13 @@ struct SearchOptions {
     bool ruFixed = false;
     bool rlFixed = false;
     Walk walk = Walk::Series;
-    const std::vector<float>* values = nullptr;  // ascending, distinct; for Members and Listed
+    const std::vector<float>* values = nullptr;  // ascending, distinct; for Listed, and Members when set
+    ESeries::Id table = ESeries::Id::E192;  // Members without values: this table (ESeries::NextMember)
     SearchStats* stats = nullptr;
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),
-// the member table for E48, E96 and E192.
+// the member table for E48, E96 and E192 (each decade built when the walk reaches it).
 void WalkSeries(SearchOptions& options, ESeries::Id series);
 
 // Walks both resistors from their minima up the series (a fixed one keeps its

@@ -13,6 +13,7 @@
 
 #include "Extended.h"
 #include "Resistor.h"
+#include "Series.h"
 
 namespace SearchJobs {
 namespace {
@@ -30,6 +31,7 @@ constexpr std::size_t kChunksPerThread = 4;  // at least, where the rows allow i
 float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
     if (options.walk == Walk::Series) return Resistor::StepUp(reihe, v);
     if (options.walk == Walk::Members && !(v > 0.0f)) Resistor::NextHigher(0, v);
+    if (!options.values) return ESeries::NextMember(options.table, v);  // a series table
     const auto& values = *options.values;
     const auto next = std::upper_bound(values.begin(), values.end(), v);
     if (next != values.end()) return *next;

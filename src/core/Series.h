@@ -97,11 +97,17 @@ constexpr const Decade& DecadeOf(std::uint8_t reihe) {
 // Three-digit codes of one decade, 100 to 988 (E48, E96, E192).
 const std::vector<int>& Codes(Id id);
 
-// Every member as a float, ascending over the positive float range (E48, E96, E192).
+// Every member as a float, ascending over the positive float range (E48, E96, E192): builds
+// every decade's members. Round, Next and Previous build only the decades they reach, each on
+// its first use (safe from several threads at once).
 const std::vector<float>& Members(Id id);
 
 float Round(Id id, Extended::Real value);
 float Next(Id id, Extended::Real value);
 float Previous(Id id, Extended::Real value);
+
+// Next of a value above 0 on E48, E96 or E192 without the checks: the smallest member above
+// value (value itself need not be one; at +inf or from the last member it overflows).
+float NextMember(Id id, float value);
 
 }  // namespace ESeries

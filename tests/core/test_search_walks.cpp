@@ -175,6 +175,48 @@ TEST(SearchWalks, FaultsKeepTheCount) {
     }
 }
 
+// WalkSeries steps through the decades as it reaches them, as the walk over the whole member
+// table did: the same pairs, lines, count and fault, across decade edges and at the range's ends.
+TEST(SearchWalks, SeriesWalkAsTheWholeTable) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const struct {
+        ESeries::Id id;
+        Variable v;
+        float ruMin, ruMax, rlMin, rlMax;
+    } cases[] = {
+        {ESeries::Id::E192, Variable::Middle, 1e4f, 1e4f, 4.7e3f, 4.7e3f},  // one pair
+        {ESeries::Id::E192, Variable::Bottom, 9.5f, 10.6f, 0.95f, 1e3f},
+        {ESeries::Id::E96, Variable::Top, 9.7e-3f, 1.1e-1f, 9.8e5f, 1.02e6f},
+        {ESeries::Id::E48, Variable::Middle, 3e-45f, 1e-43f, 1e-44f, 2e-44f},  // denormals
+        {ESeries::Id::E48, Variable::Middle, 9.87f, 10.0f, 0.0999f, 0.1001f},  // off the members
+        {ESeries::Id::E192, Variable::Middle, 3.3e38f, kMax, 1, 1.2f},         // the upper one overflows
+        {ESeries::Id::E96, Variable::Middle, 1, 1.5f, 3.3e38f, kMax},          // the lower one
+        {ESeries::Id::E192, Variable::Middle, 0, 10, 1, 2},                    // stepping 0
+        {ESeries::Id::E96, Variable::Middle, 1, 2, -2, 2},                     // stepping below 0
+    };
+    for (const auto& c : cases) {
+        auto w = Divider::DefaultSearchInputs();
+        w.MaxErr = 1e30f;
+        w.RuMin = c.ruMin;
+        w.RuMax = c.ruMax;
+        w.RlMin = c.rlMin;
+        w.RlMax = c.rlMax;
+        Divider::SearchOptions table;
+        table.walk = Walk::Members;
+        table.values = &ESeries::Members(c.id);
+        Divider::SearchOptions series;
+        Divider::WalkSeries(series, c.id);
+        const Walked expected = Search(w, c.v, table);
+        const Walked run = Search(w, c.v, series);
+        SCOPED_TRACE(std::string(ESeries::InfoOf(c.id).name) + " " + std::to_string(c.ruMin));
+        EXPECT_EQ(run.walked, expected.walked);
+        EXPECT_EQ(run.lines, expected.lines);
+        EXPECT_EQ(run.stats.evaluated, expected.stats.evaluated);
+        EXPECT_EQ(run.fault, expected.fault);
+        EXPECT_TRUE(!expected.walked.empty() || !expected.fault.empty());
+    }
+}
+
 // The closest pair is the first of smallest |deviation| over every pair evaluated, listed or not.
 TEST(SearchStats, ClosestPair) {
     auto all = Divider::DefaultSearchInputs();

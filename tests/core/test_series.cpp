@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Extended.h"
@@ -165,6 +167,174 @@ TEST(Series, FaultsAtZeroNegativeAndBeyondTheFloatRange) {
     EXPECT_EQ(ESeries::Round(Id::E192, 3.42e38L), 3.4e38f);
     EXPECT_EQ(FaultOf(ESeries::Round, Id::E192, 3.4201e38L), Extended::kOverflow);
     EXPECT_EQ(ESeries::Previous(Id::E192, std::numeric_limits<float>::denorm_min()), 0.0f);
+}
+
+// The whole table built at once, as the members were before each decade came to be built
+// when first reached: every code's nearest float in every decade of the float range, each
+// float once, with the extended value nearest to its upper decimal midpoint (of the last code
+// on that float).
+struct FullTable {
+    std::vector<float> members;
+    std::vector<Extended::Real> upper;
+};
+
+FullTable BuildFull(const std::vector<int>& codes) {
+    FullTable t;
+    for (int exp = -50; exp <= 40; ++exp) {
+        for (std::size_t j = 0; j < codes.size(); ++j) {
+            const float f = Nearest(codes[j], exp);
+            if (!(f > 0 && f <= FLT_MAX)) continue;
+            const int next = j + 1 < codes.size() ? codes[j + 1] : 1000;
+            const Extended::Real upper =
+                Decimal(std::to_string((codes[j] + next) * 5) + "e" + std::to_string(exp - 1));
+            if (!t.members.empty() && t.members.back() == f) {
+                t.upper.back() = upper;
+                continue;
+            }
+            t.members.push_back(f);
+            t.upper.push_back(upper);
+        }
+    }
+    return t;
+}
+
+// The fault of a value at most 0, or NaN.
+std::string NotPositive(Extended::Real v) {
+    return v == 0.0L ? Extended::kDivisionByZero : Extended::kInvalidOperation;
+}
+
+// Round, Next and Previous over the whole table: a member's digits, or the fault's message.
+std::string FullRound(const FullTable& t, Extended::Real v) {
+    if (!(v > 0.0L)) return NotPositive(v);
+    const auto it = std::lower_bound(t.upper.begin(), t.upper.end(), v);
+    if (it == t.upper.end()) return Extended::kOverflow;
+    return std::to_string(t.members[static_cast<std::size_t>(it - t.upper.begin())]);
+}
+
+std::string FullStep(const FullTable& t, Extended::Real v, bool up) {
+    if (!(v > 0.0L)) return NotPositive(v);
+    if (!(v < Extended::Real(Extended::kFloatOverflowLimit))) return Extended::kOverflow;  // no float
+    const auto& m = t.members;
+    const float f = Extended::ToFloat(v);
+    const bool member = std::binary_search(m.begin(), m.end(), f);
+    const Extended::Real key = member ? Extended::Real(f) : v;
+    if (up) {
+        const auto it =
+            std::upper_bound(m.begin(), m.end(), key, [](const Extended::Real& a, float b) { return a < b; });
+        return it == m.end() ? std::string(Extended::kOverflow) : std::to_string(*it);
+    }
+    const auto it =
+        std::lower_bound(m.begin(), m.end(), key, [](float a, const Extended::Real& b) { return a < b; });
+    return std::to_string(it == m.begin() ? 0.0f : *(it - 1));
+}
+
+template <class F>
+std::string Outcome(F f, Id id, Extended::Real v) {
+    float r = 0;
+    try {
+        r = f(id, v);
+    } catch (const Extended::Fault& e) {
+        return e.message();
+    }
+    return std::to_string(r);
+}
+
+// Values around every member and every decade's edge, and the range's ends.
+std::vector<Extended::Real> Probes(const FullTable& t) {
+    std::vector<Extended::Real> out;
+    auto around = [&out](Extended::Real v) {
+        out.push_back(v);
+        out.push_back(Extended::NextUp(v));
+        out.push_back(Extended::NextTowardZero(v));
+    };
+    for (std::size_t i = 0; i < t.members.size(); ++i) {
+        const float m = t.members[i];
+        around(m);
+        around(std::nextafter(m, 0.0f));
+        around(std::nextafter(m, HUGE_VALF));
+        around(t.upper[i]);
+        if (i + 1 < t.members.size()) out.push_back((Extended::Real(m) + t.members[i + 1]) / 2);
+    }
+    for (int exp = -50; exp <= 40; ++exp) {
+        around(Decimal("1e" + std::to_string(exp)));
+        const float p = Nearest(1, exp);
+        if (p > 0 && p <= FLT_MAX) {
+            around(p);
+            around(std::nextafter(p, 0.0f));
+            around(std::nextafter(p, HUGE_VALF));
+        }
+    }
+    for (long double v :
+         {0.0L, -1.0L, 1e-60L, 1e-46L, 7e-46L, 1e-45L, 3.4e38L, 3.42e38L, 3.4201e38L, 1e39L, 1e4000L})
+        around(v);
+    around(std::numeric_limits<float>::denorm_min());
+    around(std::numeric_limits<float>::max());
+    around(Extended::Real(Extended::kFloatOverflowLimit));
+    out.push_back(NAN);
+    return out;
+}
+
+// Each decade built when first reached gives what the whole table gave: the same members,
+// and Round, Next and Previous the same result or fault for every value around a member, a
+// rounding threshold or a decade's edge, over the whole float range.
+TEST(Series, DecadesBuiltOnUseAgreeWithTheWholeTable) {
+    for (const Table& t : kTables) {
+        SCOPED_TRACE(ESeries::InfoOf(t.id).name);
+        const FullTable full = BuildFull(*t.codes);
+        int failures = 0;
+        for (const Extended::Real v : Probes(full)) {
+            const std::string round = Outcome(ESeries::Round, t.id, v);
+            const std::string next = Outcome(ESeries::Next, t.id, v);
+            const std::string previous = Outcome(ESeries::Previous, t.id, v);
+            const bool same = round == FullRound(full, v) && next == FullStep(full, v, true) &&
+                              previous == FullStep(full, v, false);
+            EXPECT_TRUE(same) << Extended::ToLongDouble(v) << ": " << round << " " << next << " " << previous;
+            if (!same && ++failures == 10) break;
+        }
+        EXPECT_EQ(ESeries::Members(t.id), full.members);
+    }
+}
+
+// First use from several threads at once: every thread walks the whole range, from its own
+// decade on, up by Next to the overflow and down by Previous to 0, and rounds on the way.
+TEST(Series, ConcurrentFirstUse) {
+    constexpr int kThreads = 8;
+    for (const Table& t : kTables) {
+        SCOPED_TRACE(ESeries::InfoOf(t.id).name);
+        const FullTable full = BuildFull(*t.codes);
+        const std::size_t n = full.members.size();
+        std::vector<std::vector<float>> up(kThreads), down(kThreads), rounded(kThreads);
+        std::vector<std::string> faults(kThreads);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int k = 0; k < kThreads; ++k) {
+            threads.emplace_back([&, k] {
+                ++ready;
+                while (ready.load() < kThreads) std::this_thread::yield();  // all start together
+                const std::size_t start = n * static_cast<std::size_t>(k) / kThreads;
+                try {
+                    for (float v = full.members[start];; v = ESeries::Next(t.id, v)) up[k].push_back(v);
+                } catch (const Extended::Fault& e) {
+                    faults[k] = e.message();
+                }
+                for (float v = full.members[start]; v > 0; v = ESeries::Previous(t.id, v))
+                    down[k].push_back(v);
+                for (std::size_t i = 0; i < n; ++i) rounded[k].push_back(ESeries::Round(t.id, full.upper[i]));
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        for (int k = 0; k < kThreads; ++k) {
+            const std::size_t start = n * static_cast<std::size_t>(k) / kThreads;
+            const std::vector<float> above(full.members.begin() + static_cast<std::ptrdiff_t>(start),
+                                           full.members.end());
+            const std::vector<float> below(full.members.rend() - static_cast<std::ptrdiff_t>(start) - 1,
+                                           full.members.rend());
+            EXPECT_EQ(up[k], above) << k;
+            EXPECT_EQ(faults[k], Extended::kOverflow) << k;
+            EXPECT_EQ(down[k], below) << k;
+            EXPECT_EQ(rounded[k], full.members) << k;
+        }
+    }
 }
 
 // E6, E12 and E24 are the Resistor functions on floats.
