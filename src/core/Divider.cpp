@@ -554,6 +554,12 @@ void AppendResultLine(std::string& line, const PairValues& pair) {
     }
 }
 
+float NextValue(const SearchOptions& options, std::uint8_t reihe, float v) { return Step(options, reihe, v); }
+
+bool FirstValue(const SearchOptions& options, float min, float& first, float max, bool maxIncluded) {
+    return First(options, min, first, max, maxIncluded);
+}
+
 void WalkSeries(SearchOptions& options, ESeries::Id series) {
     options.walk = ESeries::FromTable(series) ? Walk::Members : Walk::Series;
     options.values = nullptr;

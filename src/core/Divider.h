@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -74,13 +75,22 @@ struct SearchOptions {
     bool rlFixed = false;
     Walk walk = Walk::Series;
     const std::vector<float>* values = nullptr;  // ascending, distinct; for Listed, and Members when set
-    ESeries::Id table = ESeries::Id::E192;  // Members without values: this table (ESeries::NextMember)
+    ESeries::Id table = ESeries::Id::E192;       // Members without values: this table (ESeries::NextMember)
     SearchStats* stats = nullptr;
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),
 // the member table for E48, E96 and E192 (each decade built when the walk reaches it).
 void WalkSeries(SearchOptions& options, ESeries::Id series);
+
+// The stepping of a walk, a function of the value alone: the value a stepped resistor takes after
+// v, with the faults of the search's stepping.
+float NextValue(const SearchOptions& options, std::uint8_t reihe, float v);
+
+// The first value of a stepped resistor walked from min, as the search finds it; false when there
+// is none. A listed walk's first value must come before max (or reach it, with maxIncluded).
+bool FirstValue(const SearchOptions& options, float min, float& first,
+                float max = std::numeric_limits<float>::infinity(), bool maxIncluded = false);
 
 // Walks both resistors from their minima up the series (a fixed one keeps its
 // value and makes one pass) and hands every pair within MaxErr to sink with

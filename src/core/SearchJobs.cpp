@@ -12,46 +12,17 @@
 #include <vector>
 
 #include "Extended.h"
-#include "Resistor.h"
-#include "Series.h"
 
 namespace SearchJobs {
 namespace {
 
 using Divider::SearchOptions;
 using Divider::Variable;
-using Divider::Walk;
 using Divider::WorkingValues;
 
 // A chunk's pairs, about: enough to make a chunk's own upper walk and texts a small share of it.
 constexpr std::size_t kChunkPairs = std::size_t{1} << 15;
 constexpr std::size_t kChunksPerThread = 4;  // at least, where the rows allow it
-
-// The search's stepping, a function of the value alone: the next lower or upper value.
-float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
-    if (options.walk == Walk::Series) return Resistor::StepUp(reihe, v);
-    if (options.walk == Walk::Members && !(v > 0.0f)) Resistor::NextHigher(0, v);
-    if (!options.values) return ESeries::NextMember(options.table, v);  // a series table
-    const auto& values = *options.values;
-    const auto next = std::upper_bound(values.begin(), values.end(), v);
-    if (next != values.end()) return *next;
-    if (options.walk == Walk::Members) Extended::RaiseOverflow();
-    return std::numeric_limits<float>::infinity();
-}
-
-// The walk's first value, as the search finds it; false when there is none.
-bool First(const SearchOptions& options, float min, float max, bool maxIncluded, float& first) {
-    if (options.walk != Walk::Listed) {
-        first = min;
-        return true;
-    }
-    const auto& values = *options.values;
-    const auto it = std::lower_bound(values.begin(), values.end(), min);
-    if (it == values.end()) return false;
-    if (*it != min && (maxIncluded ? *it > max : *it >= max)) return false;
-    first = *it;
-    return true;
-}
 
 inline bool Ends(float r, float max, bool maxIncluded) { return maxIncluded ? r > max : r >= max; }
 
@@ -65,12 +36,12 @@ struct Rows {
 Rows LowerRows(const WorkingValues& w, const SearchOptions& options, bool maxIncluded) {
     Rows rows;
     float r = 0;
-    if (!First(options, w.RlMin, w.RlMax, maxIncluded, r)) return rows;
+    if (!Divider::FirstValue(options, w.RlMin, r, w.RlMax, maxIncluded)) return rows;
     rows.values.push_back(r);
     for (;;) {
         float next = 0;
         try {
-            next = Step(options, w.Reihe, r);
+            next = Divider::NextValue(options, w.Reihe, r);
         } catch (const Extended::Fault&) {
             rows.open = true;
             break;
@@ -91,11 +62,11 @@ Rows LowerRows(const WorkingValues& w, const SearchOptions& options, bool maxInc
 std::size_t UpperCount(const WorkingValues& w, const SearchOptions& options, std::size_t most) {
     if (options.ruFixed) return 1;
     float r = 0;
-    if (!First(options, w.RuMin, w.RuMax, false, r)) return 0;
+    if (!Divider::FirstValue(options, w.RuMin, r, w.RuMax)) return 0;
     std::size_t n = 1;
     try {
         for (; n < most; ++n) {
-            const float next = Step(options, w.Reihe, r);
+            const float next = Divider::NextValue(options, w.Reihe, r);
             if (Ends(next, w.RuMax, false)) break;
             if (!(next > r)) return 0;
             r = next;

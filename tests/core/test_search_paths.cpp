@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "Differences.h"
 #include "Divider.h"
 #include "DividerChecked.h"
 #include "Extended.h"
@@ -42,6 +43,8 @@ namespace {
 
 using Divider::Variable;
 
+using TestSupport::BitsOf;
+using TestSupport::Differences;
 using TestSupport::ShortSweeps;
 
 struct Outcome {
@@ -62,36 +65,6 @@ Outcome Run(const SearchInput& in, bool checked) {
         o.fault = e.message();
     }
     return o;
-}
-
-std::uint32_t BitsOf(float f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return b;
-}
-
-// Every field of the working values, bit for bit.
-std::string Differences(const Divider::WorkingValues& a, const Divider::WorkingValues& b) {
-    std::string d;
-    const auto field = [&](const char* name, float x, float y) {
-        if (BitsOf(x) != BitsOf(y)) d += std::string(name) + " ";
-    };
-    field("Uh", a.Uh, b.Uh);
-    field("Um", a.Um, b.Um);
-    field("Ul", a.Ul, b.Ul);
-    field("Ru", a.Ru, b.Ru);
-    field("Rl", a.Rl, b.Rl);
-    field("RuMin", a.RuMin, b.RuMin);
-    field("RuMax", a.RuMax, b.RuMax);
-    field("RlMin", a.RlMin, b.RlMin);
-    field("RlMax", a.RlMax, b.RlMax);
-    field("MaxErr", a.MaxErr, b.MaxErr);
-    field("Tol", a.Tol, b.Tol);
-    field("TolSpread", a.TolSpread, b.TolSpread);
-    field("UTolA", a.UTolA, b.UTolA);
-    field("UTolB", a.UTolB, b.UTolB);
-    if (a.Reihe != b.Reihe) d += "Reihe ";
-    return d;
 }
 
 // Runs both paths; returns whether the unchecked one ran.
