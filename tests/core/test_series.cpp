@@ -264,9 +264,9 @@ std::vector<Extended::Real> Probes(const FullTable& t) {
             around(std::nextafter(p, HUGE_VALF));
         }
     }
-    for (long double v :
-         {0.0L, -1.0L, 1e-60L, 1e-46L, 7e-46L, 1e-45L, 3.4e38L, 3.42e38L, 3.4201e38L, 1e39L, 1e4000L})
+    for (long double v : {0.0L, -1.0L, 1e-60L, 1e-46L, 7e-46L, 1e-45L, 3.4e38L, 3.42e38L, 3.4201e38L, 1e39L})
         around(v);
+    around(Extended::Ldexp(1, 13300));  // about 1e4004: beyond a double-double long double
     around(std::numeric_limits<float>::denorm_min());
     around(std::numeric_limits<float>::max());
     around(Extended::Real(Extended::kFloatOverflowLimit));
