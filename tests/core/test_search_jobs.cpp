@@ -21,6 +21,7 @@
 #include "Divider.h"
 #include "Extended.h"
 #include "FuzzInput.h"
+#include "Sanitized.h"
 #include "SearchBounds.h"
 #include "SearchInput.h"
 #include "SearchJobs.h"
@@ -192,11 +193,12 @@ std::vector<Job> Jobs() {
 }
 
 TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
-    const Split splits[] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 1}, {3, 2, 0}, {3, 5, 2},
-                            {8, 1, 0}, {8, 3, 4}, {8, 0, 1}, {8, 7, 16}};
+    const std::vector<Split> all = {{1, 0, 0}, {2, 0, 0}, {2, 1, 1}, {3, 2, 0}, {3, 5, 2},
+                                    {8, 1, 0}, {8, 3, 4}, {8, 0, 1}, {8, 7, 16}};
+    const std::vector<Split> few = {{2, 1, 1}, {3, 5, 2}, {8, 0, 1}};  // with short sweeps
     for (const Job& job : Jobs()) {
         const Outcome one = OneThread(job);
-        for (const Split& s : splits) {
+        for (const Split& s : TestSupport::ShortSweeps() ? few : all) {
             SCOPED_TRACE(std::string(job.name) + ", " + std::to_string(s.jobs) + " threads, rows " +
                          std::to_string(s.chunkRows) + ", window " + std::to_string(s.window));
             int mostAlive = 0;
@@ -239,7 +241,7 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
                             fromBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), {})));
     }
     std::mt19937_64 rng(23);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0, n = TestSupport::ShortSweeps() ? 300 : 3000; i < n; ++i) {
         std::vector<std::uint8_t> bytes(48);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
         if (i % 2 == 0) bytes[3] = bytes[4] = bytes[5] = 0;
@@ -283,7 +285,7 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
         split += !in.rlFixed && one.pairs.size() > 1 && one.pairs.front().first != one.pairs.back().first;
         if (HasFailure()) break;
     }
-    EXPECT_GT(split, 100);  // enough of them list pairs of several rows
+    EXPECT_GT(split, TestSupport::ShortSweeps() ? 20 : 100);  // enough of them list pairs of several rows
 }
 
 // One thread, a fixed lower resistor, one row or more pairs than the limit: one sink, made alone.

@@ -125,8 +125,9 @@ TEST(SearchWalks, SeriesMembers) {
     for (auto id : {ESeries::Id::E48, ESeries::Id::E96, ESeries::Id::E192}) {
         const int n = ESeries::InfoOf(id).perDecade * 7;
         for (Variable v : kBranches) {
-            // 1.8 M pairs each: one branch, and none with short sweeps
-            if (id == ESeries::Id::E192 && (v != Variable::Bottom || TestSupport::ShortSweeps())) continue;
+            // 1.8 M pairs each: one branch; with short sweeps E48 alone
+            if (id == ESeries::Id::E192 && v != Variable::Bottom) continue;
+            if (id != ESeries::Id::E48 && TestSupport::ShortSweeps()) continue;
             Divider::SearchOptions o;
             o.walk = Walk::Members;
             o.values = &ESeries::Members(id);
