@@ -310,11 +310,10 @@ inline char* Gap(char* p) {
     return p;
 }
 
-// Column K's text of v (a float or the extended sum) at p: on the x87 the shortcut inline
+// Column K's text of v (a float or the extended sum) at p: the shortcut inline
 // (MyStringsShort.h), WriteFloatToEng where it leaves the text to the full route.
 template <std::size_t K, class V>
 inline char* WriteText(char* p, V v) {
-#if !VARDIN_EXTENDED_MPFR
     static_assert(kColumns[K].decimals == 2 || kColumns[K].decimals == 3);
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
@@ -322,7 +321,6 @@ inline char* WriteText(char* p, V v) {
     if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, kColumns[K].width, true, significand,
                                                                   signExponent))
         return end;
-#endif
     return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v);
 }
 

@@ -46,6 +46,13 @@ inline constexpr GroupEntry kGroupEntries[] = {
 inline constexpr int kTableGroups = static_cast<int>(sizeof kGroupEntries / sizeof kGroupEntries[0]);
 inline constexpr int kFirstGroup = kGroupEntries[0].g;
 
+// The groups the x87 backend caches and the engineering text's shortcut takes: exponents
+// kGMin, kGMin + 3, ..., kGMax, the table's first entries.
+inline constexpr int kGMin = -21;
+inline constexpr int kGMax = 33;
+inline constexpr int kCachedGroups = (kGMax - kGMin) / 3 + 1;
+static_assert(kFirstGroup == kGMin, "the cached groups are the table's first entries");
+
 // Every entry's scale and smallest value as extended values.
 template <class R>
 struct EntryValues {

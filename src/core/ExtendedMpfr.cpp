@@ -345,6 +345,18 @@ void Decompose(const Real& a, std::uint64_t& sig, int& exp) {
     exp = static_cast<int>(a.exp) - 64;
 }
 
+void StoredBits(const Real& a, std::uint64_t& significand, unsigned& signExponent) {
+    const unsigned sign = mpfr_signbit(In(a).get()) != 0 ? kSignBit : 0;
+    if (!mpfr_regular_p(In(a).get())) {
+        significand = 0;
+        signExponent = sign | (mpfr_zero_p(In(a).get()) != 0 ? 0 : kExponentMask);
+        return;
+    }
+    significand = Significand(a);
+    const int biased = BinaryExponent(a) + kExponentBias;
+    signExponent = sign | static_cast<unsigned>(biased > 0 ? biased : 0);
+}
+
 int BinaryExponent(const Real& a) { return static_cast<int>(a.exp) - 1; }
 
 std::uint64_t Significand(const Real& a) {

@@ -11,6 +11,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "ExtendedFormat.h"
+
 #define VARDIN_EXTENDED_CONSTEXPR
 
 namespace Extended {
@@ -74,6 +76,9 @@ Real Max();
 Real DenormMin();
 Real FromBits(std::uint64_t sig, int exp);
 void Decompose(const Real& a, std::uint64_t& sig, int& exp);
+// The value's bits in the x87 format (ExtendedFormat.h); zero, infinities and NaN with a
+// zero significand, denormals with the exponent field 0 and their significand normalised.
+void StoredBits(const Real& a, std::uint64_t& significand, unsigned& signExponent);
 
 // The layout the x87 gives: x = Significand(x) * 2^(BinaryExponent(x) - 63) for a
 // finite nonzero normal x.

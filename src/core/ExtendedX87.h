@@ -5,8 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#include "ExtendedFormat.h"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the x87 targets are little-endian"
+#endif
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -54,11 +61,7 @@ inline void Decompose(Real a, std::uint64_t& sig, int& exp) {
 }
 
 // ---- The value's bits ----------------------------------------------------------------
-// A 64-bit significand with an explicit integer bit in bytes 0..7, the sign and a 15-bit
-// exponent (bias 16383) in bytes 8 and 9.
-inline constexpr int kExponentBias = 16383;
-inline constexpr unsigned kExponentMask = 0x7fff;
-inline constexpr unsigned kSignBit = 0x8000;
+// The significand in bytes 0..7, the sign and exponent (ExtendedFormat.h) in bytes 8 and 9.
 
 struct Bits {
     std::uint64_t significand;
@@ -71,6 +74,17 @@ struct Bits {
 // one from byte 8; inlined next to a stack value, the compiler widens the second into a
 // 4-byte load, so this stays out of line.
 Bits BitsOf(const long double& x);
+
+// The same bits inline, for a value the caller just stored: seen through an unknown
+// pointer the loads keep their sizes (8 and 2 bytes) and are forwarded from that store.
+inline void StoredBits(const Real& value, std::uint64_t& significand, unsigned& signExponent) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    asm("" : "+r"(bytes));
+    std::uint16_t se;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&se, bytes + 8, 2);
+    signExponent = se;
+}
 
 // x = Significand(x) * 2^(BinaryExponent(x) - 63) for a finite nonzero normal x.
 inline int BinaryExponent(Real a) {

@@ -45,11 +45,6 @@ struct OrderKey {
 inline bool IsNonFinite(Bits b) { return (b.signExponent & kExponentMask) == kExponentMask; }
 inline bool IsNegative(Bits b) { return (b.signExponent & kSignBit) != 0; }
 
-// Cached group exponents kGMin, kGMin + 3, ..., kGMax: the table's first entries.
-inline constexpr int kGMin = -21;
-inline constexpr int kGMax = 33;
-inline constexpr int kGroups = (kGMax - kGMin) / 3 + 1;
-static_assert(kFirstGroup == kGMin, "the cached groups are the table's first entries");
 // Binary exponents covered by the cached groups; 2^-60 < 1e-18, 2^101 ~ 2.5e30.
 inline constexpr int kEMin = -60;
 inline constexpr int kEMax = 100;
@@ -83,15 +78,15 @@ inline void Reciprocal(std::uint64_t d, std::uint64_t& hi, std::uint64_t& lo) {
 
 // The entries' scale and low, and for the cached groups their parts and reciprocals.
 struct GroupTables : EntryValues<long double> {
-    Scale cached[kGroups];     // for g = kGMin + 3 * index
-    OrderKey lowKey[kGroups];  // the group's first value
+    Scale cached[kCachedGroups];     // for g = kGMin + 3 * index
+    OrderKey lowKey[kCachedGroups];  // the group's first value
     // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
     // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
     std::int8_t boundary[kEMax - kEMin + 1];
     OrderKey zeroLimit;
 
     GroupTables() {
-        for (int i = 0; i < kGroups; ++i) {
+        for (int i = 0; i < kCachedGroups; ++i) {
             Scale& sc = cached[i];
             const Parts p = PartsOf(scale[i]);
             sc.significand = p.significand;
@@ -151,7 +146,7 @@ inline int FindGroup(const GroupTables& t, OrderKey key, int e, const long doubl
 
 // n = magnitude / 10^g rounded to extended, g = kGMin + 3 * i.
 inline Parts ScaleToGroup(const GroupTables& t, Parts parts, int i, const long double& magnitude) {
-    if (i >= kGroups) return PartsOf(magnitude / t.scale[i]);
+    if (i >= kCachedGroups) return PartsOf(magnitude / t.scale[i]);
     Parts n = parts;
     if (kGMin + 3 * i != 0 && !Quotient(parts, t.cached[i], n)) n = PartsOf(magnitude / t.scale[i]);
     return n;

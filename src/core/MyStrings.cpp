@@ -24,7 +24,7 @@
 //     rounding up.
 //  4. Lay out the text: sign, left fill to width minus the suffix length, number, suffix.
 //
-// With 2 or 3 decimals on the x87, WriteFloatToEng first takes the shortcut of MyStringsShort.h
+// With 2 or 3 decimals WriteFloatToEng first takes the shortcut of MyStringsShort.h
 // (the same text from the value's bits), which leaves the values near a rounding half to these
 // steps.
 //
@@ -368,7 +368,6 @@ template <int kDecimals>
     return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(t, n.g, prefixes, made));
 }
 
-#if !VARDIN_EXTENDED_MPFR
 // The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
 // route near a half and outside the shortcut's binades. The value stays where the caller
 // stored it: the shortcut reads its bits there and the full route gets its address.
@@ -385,19 +384,13 @@ inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) 
     if (char* end = Short::Write<kDecimals>(out, width, prefixes, significand, signExponent)) return end;
     return WriteFull<kDecimals>(out, width, prefixes, value);
 }
-#endif
 
 }  // namespace
 
 char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value) {
     switch (decimals) {
-#if !VARDIN_EXTENDED_MPFR
         case 2: return WriteShort<2>(out, width, prefixes, value);
         case 3: return WriteShort<3>(out, width, prefixes, value);
-#else
-        case 2: return Write<2>(out, 2, width, prefixes, value);
-        case 3: return Write<3>(out, 3, width, prefixes, value);
-#endif
         default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The engineering text's shortcut for two and three decimals on the x87 (MyStrings.h's
-// WriteFloatToEng takes it): the rounded digits straight from the value's bits, inline for
+// The engineering text's shortcut for two and three decimals (MyStrings.h's WriteFloatToEng
+// takes it): the rounded digits straight from the value's bits, inline for
 // the callers that write many texts (the result lines).
 //
 // q = round(X) for X = |v| * 10^decimals / scale (the group's extended scale) is the full
@@ -18,14 +18,8 @@
 
 #include "Convert.h"
 #include "Extended.h"
-
-#if !VARDIN_EXTENDED_MPFR
 #include "ExtendedGroups.h"
 #include "U128.h"
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the x87 targets are little-endian"
-#endif
 
 namespace MyStrings {
 namespace Short {
@@ -33,7 +27,7 @@ namespace Short {
 inline constexpr int kEMin = -59;  // 2^-59 is above the zero limit
 inline constexpr int kEMax = 100;  // the cached groups' binary exponents
 inline constexpr int kBinades = kEMax - kEMin + 1;
-inline constexpr int kGroups = Extended::x87::kGroups;  // g = Extended::kFirstGroup + 3 * index
+inline constexpr int kGroups = Extended::kCachedGroups;  // g = Extended::kFirstGroup + 3 * index
 // The errors above come to less than 2^27 units of 2^-64 (the multiplier's floor to
 // 2^(128 - shift), below 2^24 for the shifts allowed).
 inline constexpr std::uint64_t kTieWindow = 1ULL << 29;
@@ -188,6 +182,9 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     std::uint64_t word = t.digits[whole] | separator << 32 |
                          static_cast<std::uint64_t>(t.digits[part] >> 8 * (4 - kDecimals)) << 40;
     word >>= 8 * (4 - digits);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);  // its low byte first in memory
+#endif
 
     // Sign, fill, number and suffix in fixed-size stores, each part overwriting what the one
     // before wrote beyond itself.
@@ -208,16 +205,9 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     return o + suffix.length;
 }
 
-// The bits of a stored long double. The value's ten bytes were just stored: loads within
-// them are forwarded from that store, one reaching past them waits for it. Seen through an
-// unknown pointer the loads keep their sizes (8 and 2 bytes).
-inline void BitsOf(const long double& value, std::uint64_t& significand, unsigned& signExponent) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    asm("" : "+r"(bytes));
-    std::uint16_t se;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    signExponent = se;
+// The bits of an extended value the caller just stored.
+inline void BitsOf(const Extended::Real& value, std::uint64_t& significand, unsigned& signExponent) {
+    Extended::StoredBits(value, significand, signExponent);
 }
 
 // The x87 bits of a float: normal floats as their extended value; zero, denormals, infinities
@@ -233,4 +223,3 @@ inline void BitsOf(float value, std::uint64_t& significand, unsigned& signExpone
 
 }  // namespace Short
 }  // namespace MyStrings
-#endif

@@ -30,8 +30,8 @@ namespace {
 using Extended::Real;
 
 // Random values per sweep: 100 M natively on the x87 build with 128-bit integers; fewer
-// with short sweeps, on the MPFR backend (no shortcut: both routes are one) and with the
-// portable 128-bit products. VARDIN_TEXT_SWEEP sets the number.
+// with short sweeps, on the MPFR backend (whose full route is slower) and with the portable
+// 128-bit products. VARDIN_TEXT_SWEEP sets the number.
 long SweepCount() {
     if (const char* text = std::getenv("VARDIN_TEXT_SWEEP")) return std::strtol(text, nullptr, 10);
     if (TestSupport::ShortSweeps() || !Extended::kRealIsLongDouble) return 200000;
@@ -257,7 +257,6 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteNextToItsRoundings) {
     EXPECT_TRUE(c.ok());
 }
 
-#if !VARDIN_EXTENDED_MPFR
 // The shortcut's groups by binade, made at compile time from the groups' first values, are
 // the full route's: at the binade's first value, around the split and at its last value.
 TEST(FloatToEngShortcut, BinadeGroupsAreTheFullRoutesGroups) {
@@ -282,6 +281,5 @@ TEST(FloatToEngShortcut, BinadeGroupsAreTheFullRoutesGroups) {
     }
     EXPECT_EQ(splits, 15);  // the groups from 1e-15 to 1e30 but 1 = 2^0
 }
-#endif
 
 }  // namespace
