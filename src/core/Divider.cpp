@@ -385,14 +385,21 @@ inline bool Defers(const Evaluator<R, V>& evaluate) {
     return false;
 }
 
+// The pairs a walk has evaluated: their count and the last of them (whose tolerance
+// extremes FinishWalk works out when they were deferred).
+struct Walked {
+    std::size_t evaluated = 0;
+    float lastRu = 0;
+    float lastRl = 0;
+};
+
 // Evaluates the pair in w; with the tolerance extremes deferred, its voltage alone.
 template <class R, Variable V>
-inline Pair EvaluatePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, float& lastRu,
-                         float& lastRl) {
+inline Pair EvaluatePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, Walked& walked) {
     if constexpr (kDeferrable<R, V>) {
         if (defer) {
-            lastRu = w.Ru;
-            lastRl = w.Rl;
+            walked.lastRu = w.Ru;
+            walked.lastRl = w.Rl;
             return evaluate.Voltage(w);
         }
     }
@@ -423,12 +430,47 @@ inline std::size_t Scan(const Evaluator<R, V>& evaluate, const float* ru, std::s
 
 // The end state, also when a fault ends the walk.
 template <class R, Variable V>
-inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, std::size_t evaluated,
-                       float lastRu, float lastRl, SearchStats* stats) {
+inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, const Walked& walked,
+                       SearchStats* stats) {
     if constexpr (kDeferrable<R, V>) {
-        if (defer && evaluated > 0) evaluate.Tolerances(w, lastRu, lastRl);
+        if (defer && walked.evaluated > 0) evaluate.Tolerances(w, walked.lastRu, walked.lastRl);
     }
-    if (stats) stats->evaluated = evaluated;
+    if (stats) stats->evaluated = walked.evaluated;
+}
+
+// A replayed row of the deferring tap branch (ScansRow), the upper values in upper (the end
+// value last): the pairs not looked at are only counted, the others go to note(j, pair), and
+// the row ends as NextUpper ends it (w.Ru on the end value, the last pair noted). closest is
+// the nearest distance so far, null without stats.
+template <class R, Variable V, class Note>
+inline void ScanReplayedRow(const Evaluator<R, V>& evaluate, WorkingValues& w,
+                            const std::vector<float>& upper, const float* closest, Walked& walked,
+                            const Note& note) {
+    const std::size_t n = upper.size() - 1;
+    const float noStats = -std::numeric_limits<float>::infinity();
+    Pair found{};
+    for (std::size_t j = 0;;) {
+        const std::size_t k =
+            Scan(evaluate, upper.data(), j, n, w.MaxErr, closest ? *closest : noStats, found);
+        walked.evaluated += k - j;
+        if (k == n) break;
+        w.Ru = upper[k];
+        walked.lastRu = w.Ru;
+        walked.lastRl = w.Rl;
+        note(k, found);
+        j = k + 1;
+    }
+    walked.lastRu = upper[n - 1];
+    walked.lastRl = w.Rl;
+    w.Ru = upper[n];
+}
+
+// The first values of both walks (a fixed resistor's stays as given); false where a walk has none.
+template <Variable V>
+inline bool FirstValues(const WorkingValues& w, const SearchOptions& options, float& ruFirst,
+                        float& rlFirst) {
+    return (options.ruFixed || First(options, w.RuMin, ruFirst, w.RuMax)) &&
+           (options.rlFixed || First(options, w.RlMin, rlFirst, w.RlMax, V == Variable::Bottom));
 }
 
 // The walk over both resistors: the lower one a row at a time, the upper one along each
@@ -437,16 +479,11 @@ inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValue
 // upper resistor's once a search.
 template <class R, Variable V, class Sink>
 std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink& sink) {
-    const bool ruFixed = options.ruFixed;
-    const bool rlFixed = options.rlFixed;
     SearchStats* const stats = options.stats;
     if (stats) *stats = SearchStats{};
     float ruFirst = w.Ru;
     float rlFirst = w.Rl;
-    if ((!ruFixed && !First(options, w.RuMin, ruFirst, w.RuMax)) ||
-        (!rlFixed && !First(options, w.RlMin, rlFirst, w.RlMax, V == Variable::Bottom))) {
-        return 0;
-    }
+    if (!FirstValues<V>(w, options, ruFirst, rlFirst)) return 0;
     std::vector<float> upper;
     bool upperComplete = false;
     std::vector<Text> upperText;
@@ -455,12 +492,10 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     float closest = std::numeric_limits<float>::infinity();
     Evaluator<R, V> evaluate(w);
     const bool defer = Defers(evaluate);
-    std::size_t evaluated = 0;
-    float lastRu = 0;
-    float lastRl = 0;
+    Walked walked;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
     const auto note = [&](std::size_t j, const Pair& p) {
-        ++evaluated;
+        ++walked.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
             CompletePair(evaluate, defer, w);
@@ -477,47 +512,29 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
         }
     };
     try {
-        if (!rlFixed) w.Rl = rlFirst;
+        if (!options.rlFixed) w.Rl = rlFirst;
         for (;;) {
-            if (!ruFixed) w.Ru = ruFirst;
+            if (!options.ruFixed) w.Ru = ruFirst;
             lowerText.length = 0;
             evaluate.Row(w);
-            if (ScansRow<R, V>(defer, ruFixed, upperComplete)) {
-                // A replayed row of the deferring tap branch: the pairs not looked at are only counted,
-                // and the row ends as NextUpper ends it (w.Ru on the end value, the last pair noted).
-                const std::size_t n = upper.size() - 1;
-                const float noStats = -std::numeric_limits<float>::infinity();
-                Pair found{};
-                for (std::size_t j = 0;;) {
-                    const std::size_t k =
-                        Scan(evaluate, upper.data(), j, n, w.MaxErr, stats ? closest : noStats, found);
-                    evaluated += k - j;
-                    if (k == n) break;
-                    w.Ru = upper[k];
-                    lastRu = w.Ru;
-                    lastRl = w.Rl;
-                    note(k, found);
-                    j = k + 1;
-                }
-                lastRu = upper[n - 1];
-                lastRl = w.Rl;
-                w.Ru = upper[n];
+            if (ScansRow<R, V>(defer, options.ruFixed, upperComplete)) {
+                ScanReplayedRow(evaluate, w, upper, stats ? &closest : nullptr, walked, note);
             } else {
                 for (std::size_t j = 0;; ++j) {
-                    note(j, EvaluatePair(evaluate, defer, w, lastRu, lastRl));
-                    if (ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
+                    note(j, EvaluatePair(evaluate, defer, w, walked));
+                    if (options.ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
                 }
             }
-            if (rlFixed) break;
+            if (options.rlFixed) break;
             w.Rl = Step(options, w.Reihe, w.Rl);
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
-        FinishWalk(evaluate, defer, w, evaluated, lastRu, lastRl, stats);
+        FinishWalk(evaluate, defer, w, walked, stats);
         throw;
     }
-    FinishWalk(evaluate, defer, w, evaluated, lastRu, lastRl, stats);
-    return evaluated;
+    FinishWalk(evaluate, defer, w, walked, stats);
+    return walked.evaluated;
 }
 
 template <class R, class Sink>
