@@ -155,6 +155,10 @@ void ReadInputs(const DividerArgs& a, Job& job) {
     job.inputs = InputsJson(job, upper, lower, info.name);
 }
 
+// A chunk's bytes, about, where every pair is listed: its buffer made this large at once, not
+// grown by copies (pages not written stay unused).
+constexpr std::size_t kChunkBytes = std::size_t{1} << 21;
+
 // The chunks' byte buffers, kept for the next chunks: a chunk's bytes land in memory already
 // paged in.
 class Buffers {
@@ -191,7 +195,10 @@ public:
           buffers_(buffers),
           alone_(alone),
           own_(job.order, job.limit),
-          bytes_(alone ? std::string() : buffers.Get()) {}
+          bytes_(alone ? std::string() : buffers.Get()) {
+        if (!alone && job.order == Order::Search && bytes_.capacity() < kChunkBytes)
+            bytes_.reserve(kChunkBytes);
+    }
     ChunkPairs(const ChunkPairs&) = delete;
     ChunkPairs& operator=(const ChunkPairs&) = delete;
     ~ChunkPairs() override {
