@@ -346,10 +346,11 @@ void Decompose(const Real& a, std::uint64_t& sig, int& exp) {
 }
 
 void StoredBits(const Real& a, std::uint64_t& significand, unsigned& signExponent) {
-    const unsigned sign = mpfr_signbit(In(a).get()) != 0 ? kSignBit : 0;
-    if (!mpfr_regular_p(In(a).get())) {
+    const In x(a);
+    const unsigned sign = mpfr_signbit(x.get()) != 0 ? kSignBit : 0;
+    if (!mpfr_regular_p(x.get())) {
         significand = 0;
-        signExponent = sign | (mpfr_zero_p(In(a).get()) != 0 ? 0 : kExponentMask);
+        signExponent = sign | (mpfr_zero_p(x.get()) != 0 ? 0 : kExponentMask);
         return;
     }
     significand = Significand(a);
