@@ -105,11 +105,12 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     state = lambda: run(["xprop", "-id", window, "_NET_WM_STATE"], env)
     run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"], env)
     wait_for("the maximised state", lambda: "MAXIMIZED_VERT" in state())
-    settled(lambda: geometry(frame, env), changed_from=before)
+    maximised = settled(lambda: geometry(frame, env), changed_from=before)
     check("MAXIMIZED_VERT" in state(), "the maximised state ended by itself: %s" % state().strip())
     run(["wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"], env)
     wait_for("the normal state", lambda: "MAXIMIZED" not in state())
-    restored = settled(lambda: geometry(frame, env))
+    # The state's atom can go before the frame moves back (a loaded machine): wait for the move.
+    restored = settled(lambda: geometry(frame, env), changed_from=maximised)
     log("maximised and back: frame %d,%d %dx%d" % restored)
     check(restored == before, "frame %s after maximise and back (expected %s)" % (restored, before))
 
