@@ -102,6 +102,7 @@ public:
           make_(make) {
         count_ = (rows.values.size() + chunkRows - 1) / chunkRows;
         stopAt_ = count_;
+        before_ = start;
     }
 
     std::size_t Count() const { return count_; }
@@ -119,10 +120,12 @@ public:
     }
 
     // Walks the chunks on up to threads threads; false, with nothing taken, where the system
-    // gives none.
+    // gives none. Each chunk is taken by the thread that finds it next in line once walked: the
+    // order needs no other thread to get a CPU (the calling one waits for the end).
     bool Run(WorkingValues& w, unsigned threads, std::size_t window, const Take& take,
              std::size_t& evaluated) {
         slots_.resize(window);
+        take_ = &take;
         std::vector<std::thread> workers;
         const auto stop = [&] {
             {
@@ -131,23 +134,35 @@ public:
             }
             work_.notify_all();
             for (std::thread& t : workers) t.join();
-            workers.clear();
         };
         try {
-            try {
-                for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {
-                if (workers.empty()) return false;  // else on as many as there are
-            }
-            evaluated = Collect(w, take, stop);
-            return true;
+            for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            if (workers.empty()) return false;  // else on as many as there are
         } catch (...) {
             stop();
             throw;
         }
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ended_.wait(lock, [this] { return outcome_ != Outcome::Running; });
+        }
+        stop();
+        if (outcome_ == Outcome::TakeFailed) std::rethrow_exception(takeError_);
+        if (outcome_ == Outcome::Fault) {
+            Chunk& c = slots_[written_ % slots_.size()];
+            if (written_ > 0) FaultState(before_, c);
+            Finish(w, c.w, stats_, evaluated_);
+            std::rethrow_exception(c.error);
+        }
+        Finish(w, before_, stats_, evaluated_);
+        evaluated = evaluated_;
+        return true;
     }
 
 private:
+    enum class Outcome { Running, Done, Fault, TakeFailed };
+
     void Work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -160,7 +175,54 @@ private:
             lock.lock();
             c.done = true;
             if (c.error && stopAt_ > i + 1) stopAt_ = i + 1;
-            done_.notify_all();
+            if (!taking_) TakeReady(lock);
+        }
+    }
+
+    // Takes the walked chunks next in line, the lock released while take works, until one is
+    // not walked yet, the search faults there or take throws.
+    void TakeReady(std::unique_lock<std::mutex>& lock) {
+        taking_ = true;
+        while (outcome_ == Outcome::Running) {
+            Chunk& c = slots_[written_ % slots_.size()];
+            if (!c.done) break;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                Add(c);
+                if (c.sink) (*take_)(*c.sink);  // none where making it failed
+                if (!c.error) c.sink.reset();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            if (failed) {
+                takeError_ = failed;
+                Conclude(Outcome::TakeFailed);
+            } else if (c.error) {
+                Conclude(Outcome::Fault);
+            } else {
+                before_ = c.w;
+                c.done = false;
+                if (++written_ == count_) Conclude(Outcome::Done);
+                work_.notify_all();
+            }
+        }
+        taking_ = false;
+    }
+
+    void Conclude(Outcome outcome) {
+        outcome_ = outcome;
+        ended_.notify_all();
+    }
+
+    // The chunk's count and nearest pair added to the search's.
+    void Add(const Chunk& c) {
+        evaluated_ += options_.stats ? c.stats.evaluated : c.evaluated;
+        if (c.stats.any &&
+            (!stats_.any || std::fabs(c.stats.closest.deviation) < std::fabs(stats_.closest.deviation))) {
+            stats_.any = true;
+            stats_.closest = c.stats.closest;
         }
     }
 
@@ -205,44 +267,6 @@ private:
         }
     }
 
-    template <class Stop>
-    std::size_t Collect(WorkingValues& w, const Take& take, const Stop& stop) {
-        Divider::SearchStats stats;
-        std::size_t evaluated = 0;
-        WorkingValues before = start_;
-        for (std::size_t i = 0; i < count_; ++i) {
-            Chunk& c = slots_[i % slots_.size()];
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                done_.wait(lock, [&c] { return c.done; });
-            }
-            evaluated += options_.stats ? c.stats.evaluated : c.evaluated;
-            if (c.stats.any &&
-                (!stats.any || std::fabs(c.stats.closest.deviation) < std::fabs(stats.closest.deviation))) {
-                stats.any = true;
-                stats.closest = c.stats.closest;
-            }
-            if (c.sink) take(*c.sink);  // none where making it failed
-            if (c.error) {
-                stop();
-                if (i > 0) FaultState(before, c);
-                Finish(w, c.w, stats, evaluated);
-                std::rethrow_exception(c.error);
-            }
-            before = c.w;
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                c.sink.reset();
-                c.done = false;
-                ++written_;
-            }
-            work_.notify_all();
-        }
-        stop();
-        Finish(w, before, stats, evaluated);
-        return evaluated;
-    }
-
     void Finish(WorkingValues& w, const WorkingValues& end, const Divider::SearchStats& stats,
                 std::size_t evaluated) const {
         w = end;
@@ -262,13 +286,22 @@ private:
     const SinkFactory& make_;
     std::size_t count_ = 0;
 
+    const Take* take_ = nullptr;
+
     std::mutex mutex_;
-    std::condition_variable work_;        // a chunk may be taken, or the walk stops
-    std::condition_variable done_;        // a chunk is walked
+    std::condition_variable work_;        // a chunk may be walked, or the walk stops
+    std::condition_variable ended_;       // outcome_ is set
     std::vector<Chunk> slots_;            // chunk i in slot i % size
     std::size_t next_ = 0;                // the next chunk to walk
     std::size_t written_ = 0;             // chunks taken back
     std::atomic<std::size_t> stopAt_{0};  // chunks from here on are not walked
+    bool taking_ = false;                 // a thread is in TakeReady
+    Outcome outcome_ = Outcome::Running;
+    std::exception_ptr takeError_;
+    // Of the chunks taken: the end state of the last, the count, the nearest pair.
+    WorkingValues before_;
+    std::size_t evaluated_ = 0;
+    Divider::SearchStats stats_;
 };
 
 std::size_t Alone(WorkingValues& w, Variable variable, const SearchOptions& options, const SinkFactory& make,

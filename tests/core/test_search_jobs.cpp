@@ -101,15 +101,17 @@ Outcome Chunked(const Job& job, const Split& split, int& mostAlive) {
     o.w = job.w;
     Divider::SearchOptions options = job.options;
     options.stats = &o.stats;
-    std::atomic<int> alive{0}, most{0};
+    std::atomic<int> alive{0}, most{0}, taking{0};
     const SearchJobs::Settings settings{split.jobs, split.chunkRows, split.window};
     try {
         o.evaluated = SearchJobs::Search(
             o.w, job.variable, options, settings, [&](bool) { return std::make_unique<Lines>(alive, most); },
             [&](SearchJobs::ChunkSink& sink) {
+                EXPECT_EQ(++taking, 1) << "two takes at once";  // on worker threads, one at a time
                 auto& lines = static_cast<Lines&>(sink);
                 o.lines.insert(o.lines.end(), lines.lines.begin(), lines.lines.end());
                 o.pairs.insert(o.pairs.end(), lines.pairs.begin(), lines.pairs.end());
+                --taking;
             });
     } catch (const Extended::Fault& f) {
         o.fault = f.message();
