@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "Divider.h"
 #include "Exit.h"
 #include "Extended.h"
@@ -72,6 +76,19 @@ struct Job {
 
 constexpr std::size_t kMostJobs = 256;  // more are taken as this many
 
+// The CPUs the process may run on: its affinity mask where the system keeps one (taskset, a
+// container's CPU set), else the machine's; at least 1.
+unsigned UsableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 constexpr const char* kSolved[] = {"top", "tap", "bottom"};
 
 void ReadChoices(const DividerArgs& a, Job& job) {
@@ -87,8 +104,7 @@ void ReadChoices(const DividerArgs& a, Job& job) {
     if (a.jobs) {
         job.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
     } else {
-        job.jobs =
-            std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(kMostJobs)));
+        job.jobs = std::min(UsableCpus(), static_cast<unsigned>(kMostJobs));
     }
 }
 
@@ -347,7 +363,7 @@ CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
     AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
     AddText(d, "--format", a.format, "text (the window's columns, default), csv or json", "text|csv|json");
     AddText(d, "--jobs", a.jobs,
-            "threads on the search, N from 1 (default: the machine's cores); the output is the same for "
+            "threads on the search, N from 1 (default: the CPUs it may run on); the output is the same for "
             "every N",
             "N");
     return d;
