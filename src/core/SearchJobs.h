@@ -35,8 +35,9 @@ using SinkFactory = std::function<std::unique_ptr<ChunkSink>(bool alone)>;
 
 // Gets each chunk's sink back in the search's order, once its chunk is walked (a faulting
 // chunk too, with the pairs before the fault): one call at a time, each on whichever worker
-// thread found the chunk next in line, every call seeing what the calls before it did. What it
-// throws ends the search: the threads stop and it propagates on the calling thread.
+// thread found the chunk next in line (the calling thread where the search runs alone), every
+// call seeing what the calls before it did. What it throws ends the search: the threads stop
+// and it propagates on the calling thread.
 using Take = std::function<void(ChunkSink& sink)>;
 
 // Divider::Search(w, variable, options, sink) with the pairs of each chunk made and handed to
