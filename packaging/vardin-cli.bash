@@ -70,19 +70,19 @@ _vardin_cli() {
             ;;
         divider)
             options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values --sort
-                --best --format --jobs --help"
+                --best --format --jobs --help --version"
             ;;
         series)
             if [[ $cur != -* && -z $named ]]; then
                 mapfile -t COMPREPLY < <(compgen -W "E6 E12 E24 E48 E96 E192" -- "$cur")
                 return
             fi
-            options="--from --to --round --next --previous --help"
+            options="--from --to --round --next --previous --help --version"
             # One of --round, --next, --previous, none of them with --from or --to.
             if [[ $given == *" --round "* || $given == *" --next "* || $given == *" --previous "* ]]; then
-                options="--help"
+                options="--help --version"
             elif [[ $given == *" --from "* || $given == *" --to "* ]]; then
-                options="--from --to --help"
+                options="--from --to --help --version"
             fi
             ;;
     esac

@@ -148,7 +148,7 @@ void ReadInputs(const DividerArgs& a, Job& job) {
     if (a.top) w.Uh = ReadReal("--top", *a.top);
     if (a.tap) w.Um = ReadReal("--tap", *a.tap);
     if (a.bottom) w.Ul = ReadReal("--bottom", *a.bottom);
-    if (!Divider::VoltageOrderOk(w.Uh, w.Um, w.Ul)) throw UsageError{"Voltages out of range"};
+    CheckVoltages(a.top, a.tap, a.bottom, w.Uh, w.Um, w.Ul);
     Resistor upper{"--upper", a.upper, false, w.RuMin, w.RuMax};
     Resistor lower{"--lower", a.lower, false, w.RlMin, w.RlMax};
     ReadResistors(job, upper, lower);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +21,17 @@ std::string Escaped(std::string_view text, std::size_t limit);
 // with an ellipsis.
 std::string Shown(std::string_view text);
 
-// A number as typed ("4k7", "10M", "1.5e3").
+// A number as typed ("4k7", "10M", "1.5e3"), spaces around it and a '+' before it allowed.
 Extended::Real ReadNumber(const std::string& option, const std::string& text);
 
-// A number within the single-precision range.
+// A number within the single-precision range: not above 3.4e38, and not 0 unless typed as 0.
 float ReadReal(const std::string& option, const std::string& text);
 
 // A number above 0 as well: what it is names it in the message.
 float ReadPositive(const std::string& option, const std::string& text,
                    const char* what = "a resistor value or bound");
 
-// "1%" or "0.01", from 0 up to but not including 100 %.
+// "1%" or "0.01", from 0 up to but not including 100 % once in single precision.
 float ReadTolerance(const std::string& text);
 
 // "E6" ... "E192".
@@ -40,11 +41,18 @@ ESeries::Id ReadSeries(const std::string& text);
 int ReadChoice(const std::string& option, const std::string& text,
                std::initializer_list<const char*> choices);
 
-// A count from 1; what names the things counted in the message.
+// A count from 1 in digits (spaces around it and a '+' before it allowed, as for a number);
+// what names the things counted in the message.
 std::size_t ReadCount(const std::string& option, const std::string& text, const char* what = "pairs");
 
+// The tap between the top and the bottom, in either order: else a UsageError naming the first
+// of --tap, --top and --bottom given. Texts not given show the value used.
+void CheckVoltages(const std::optional<std::string>& top, const std::optional<std::string>& tap,
+                   const std::optional<std::string>& bottom, float uh, float um, float ul);
+
 // --values FILE ("-": standard input): one value a line, '#' comments and blank lines
-// ignored, a leading UTF-8 byte order mark skipped; sorted, distinct, at least one.
+// ignored, a leading UTF-8 byte order mark skipped (one of UTF-16 or UTF-32 refused); sorted,
+// distinct, at least one. A standard input that was closed cannot be read.
 std::vector<float> ReadValues(const std::string& path);
 
 }  // namespace Cli

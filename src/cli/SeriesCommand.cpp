@@ -39,7 +39,16 @@ void WriteRange(ESeries::Id id, const SeriesArgs& a, Writer& out) {
     const std::string fromText = a.from.value_or("1"), toText = a.to.value_or("10");
     const float from = ReadPositive("--from", fromText, "the range's start");
     const float to = ReadReal("--to", toText);
-    if (to < from) throw UsageError{"--to: " + Shown(toText) + " is below the start " + Shown(fromText)};
+    if (to < from) {
+        // The option given is named, the other's default shown.
+        if (!a.to)
+            throw UsageError{"--from: " + Shown(fromText) + " is above the end " + toText +
+                             " (the default of --to)"};
+        if (!a.from)
+            throw UsageError{"--to: " + Shown(toText) + " is below the start " + fromText +
+                             " (the default of --from)"};
+        throw UsageError{"--to: " + Shown(toText) + " is below the start " + Shown(fromText)};
+    }
     float v = ESeries::Round(id, from);
     if (v < from) v = ESeries::Next(id, v);
     while (v <= to) {
@@ -65,7 +74,12 @@ int RunSeries(const SeriesArgs& a, Writer& out) {
     } else if (a.next) {
         out.Append(Results::Shortest(ESeries::Next(id, ReadValue("--next", *a.next))) + "\n");
     } else if (a.previous) {
-        out.Append(Results::Shortest(ESeries::Previous(id, ReadValue("--previous", *a.previous))) + "\n");
+        const float v = ESeries::Previous(id, ReadValue("--previous", *a.previous));
+        if (!(v > 0)) {
+            throw UsageError{"--previous: " + Shown(*a.previous) + ": " + ESeries::InfoOf(id).name +
+                             " has no member below it in single precision"};
+        }
+        out.Append(Results::Shortest(v) + "\n");
     } else {
         WriteRange(id, a, out);
     }

@@ -25,6 +25,8 @@ constexpr const char* kNullDevice = "/dev/null";
 constexpr int kNullFlags = O_RDONLY | O_CLOEXEC;
 #endif
 
+bool g_closed[3] = {};  // the standard descriptors HoldStandardDescriptors filled
+
 }  // namespace
 
 Writer::Writer(int fd) : fd_(fd) { buffer_.reserve(2 * kBlock); }
@@ -75,7 +77,10 @@ void Writer::HoldStandardDescriptors() {
             ::close(fd);
             return;
         }
+        g_closed[fd] = true;
     }
 }
+
+bool Writer::WasClosed(int fd) { return fd >= 0 && fd <= 2 && g_closed[fd]; }
 
 }  // namespace Cli

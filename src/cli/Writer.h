@@ -24,6 +24,8 @@ public:
     // takes their place and a write to a closed stdout fails (EBADF) as it should. On
     // Windows it also puts the three in binary mode: the bytes are those of every platform.
     static void HoldStandardDescriptors();
+    // Whether standard descriptor fd (0, 1 or 2) was closed when HoldStandardDescriptors ran.
+    static bool WasClosed(int fd);
 
 private:
     void WriteOut(std::string_view bytes);

@@ -2,6 +2,7 @@
 // vardin-cli: the divider search and the resistor series on the command line. Parses,
 // runs the command and maps every outcome to the exit status (Exit.h).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <sstream>
@@ -54,11 +55,14 @@ std::string ParseMessage(const CLI::ParseError& e, const CLI::App& command) {
     return what;
 }
 
-// Arguments the parser left over.
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// Arguments the parser left over; before a command, one not an option is an unknown command.
 std::string ExtraMessage(const std::vector<std::string>& extras, const std::string& command) {
     const std::string& first = extras.front();
     const std::string where = command.empty() ? "" : " for " + command;
-    if (first.size() > 1 && first[0] == '-') return "unknown option " + Shown(first) + where;
+    if (IsOption(first)) return "unknown option " + Shown(first) + where;
+    if (command.empty()) return "unknown command " + Shown(first) + ": divider or series (see --help)";
     return "unexpected argument " + Shown(first) + where;
 }
 
@@ -88,7 +92,10 @@ struct Commands {
         app.footer(kFooter);
         dividerCommand = AddDividerCommand(app, divider);
         seriesCommand = AddSeriesCommand(app, series);
-        for (CLI::App* command : {dividerCommand, seriesCommand}) command->allow_extras();
+        for (CLI::App* command : {dividerCommand, seriesCommand}) {
+            command->allow_extras();
+            command->set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
+        }
     }
 
     CLI::App* Selected() const {
@@ -98,17 +105,25 @@ struct Commands {
     }
 };
 
-// Help and version go through out, so a failed write is seen; -1: parsed, go on.
+// Help and version go through out, so a failed write is seen, unless a command is unknown;
+// -1: parsed, go on.
 int Parse(Commands& c, int argc, char** argv, Writer& out) {
+    const auto unknownCommand = [&c] {
+        const std::vector<std::string> extras = c.app.remaining();
+        return !extras.empty() && !IsOption(extras.front());
+    };
     try {
         c.app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
+        if (unknownCommand()) return Usage(ExtraMessage(c.app.remaining(), ""));
         WriteLine(out, c.app.help());
         return kListed;
     } catch (const CLI::CallForAllHelp&) {
+        if (unknownCommand()) return Usage(ExtraMessage(c.app.remaining(), ""));
         WriteLine(out, c.app.help("", CLI::AppFormatMode::All));
         return kListed;
     } catch (const CLI::CallForVersion& e) {
+        if (unknownCommand()) return Usage(ExtraMessage(c.app.remaining(), ""));
         WriteLine(out, e.what());
         return kListed;
     } catch (const CLI::ParseError& e) {
@@ -164,6 +179,11 @@ private:
 int main(int argc, char** argv) {
 #ifdef _WIN32
     const Utf8Arguments utf8(argc, argv);
+#endif
+#ifndef _WIN32
+    // A closed pipe fails the write (EPIPE), reported with exit 4 as any other failed write,
+    // rather than ending the program by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     Writer::HoldStandardDescriptors();
     Writer out;

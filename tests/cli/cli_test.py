@@ -338,18 +338,21 @@ class Values(unittest.TestCase):
 
 # Bad input: (arguments, message), the message on stderr with exit 2.
 BOUND = "a resistor value or bound must be above 0"
+ZERO = "rounds to 0 in single precision (its least value above 0 is 1.4e-45)"
+RANGE = "is out of range: from 0 up to below 100%"
 DIVIDER_USAGE = [
     (["--tap", "1,275"], "--tap: '1,275' is not a valid floating point value"),
     (["--upper", "4k7e3"], "--upper: '4k7e3' is not a valid floating point value"),
     (["--lower", "1:x"], "--lower: 'x' is not a valid floating point value"),
     (["--error", "1 mV"], "--error: '1 mV' is not a valid floating point value"),
-    (["--top", "5", "--tap", "6"], "Voltages out of range"),
+    (["--top", "5", "--tap", "6"],
+     "--tap: the tap '6' is above both the top '5' and the bottom 0 (default): voltages out of range"),
     (["--series", "E7"], "'E7' is not a series (E6, E12, E24, E48, E96, E192)"),
     (["--upper", "-10k", "--lower", "-3k3"], "--upper: '-10k': " + BOUND),  # fixed: upper first
     (["--upper", "1k", "--lower", "-4k7"], "--lower: '-4k7': " + BOUND),
     (["--upper", "0:100k"], "--upper: '0': " + BOUND),
     (["--upper", "-1k:100k"], "--upper: '-1k': " + BOUND),
-    (["--lower", "1:1e-50"], "--lower: '1e-50': " + BOUND),
+    (["--lower", "1:1e-50"], "--lower: '1e-50' " + ZERO),
     (["--upper", "1k:100"], "--upper: the minimum '1k' is above the maximum '100'"),
     (["--tolerance", "-1%"], "--tolerance: '-1%' is out of range: from 0 up to below 100%"),
     (["--tolerance", "150%"], "--tolerance: '150%' is out of range: from 0 up to below 100%"),
@@ -380,6 +383,32 @@ DIVIDER_USAGE = [
     (["--error", "-1", "--lower", "0:1", "--top", "x"], "--top: 'x' is not a valid floating point value"),
     (["--error", "-1", "--upper", "0:1", "--lower", "0:1"], "--lower: '0': " + BOUND),
     (["--tolerance", "2", "--error", "-1"], "--error: '-1': the accepted deviation must be 0 or more"),
+    # Checked as the search holds it, in single precision.
+    (["--tolerance", "99.999999%"], "--tolerance: '99.999999%' " + RANGE + " (in single precision it is 100%)"),
+    (["--tolerance", "0.99999999"], "--tolerance: '0.99999999' " + RANGE + " (in single precision it is 100%)"),
+    # A number other than 0 that single precision holds as 0.
+    (["--upper", "1e-46"], "--upper: '1e-46' " + ZERO),
+    (["--lower", "7e-46:1"], "--lower: '7e-46' " + ZERO),
+    (["--top", "1e-400"], "--top: '1e-400' " + ZERO),
+    (["--bottom", "-1e-5000"], "--bottom: '-1e-5000' " + ZERO),  # below the extended range too
+    (["--error", "0.00000000000000000000000000000000000000000000001"],
+     "--error: '0.00000000000000000000000000000000000000\u2026' " + ZERO),
+    (["--tolerance", "1e-50%"], "--tolerance: '1e-50%' " + ZERO),
+    # Voltages out of range: the tap above or below both others, the option given named.
+    (["--top", "1"], "--top: the tap 1.275 (default) is above both the top '1' and the bottom 0 (default): "
+     "voltages out of range"),
+    (["--bottom", "2"], "--bottom: the tap 1.275 (default) is below both the top 5 (default) and the bottom "
+     "'2': voltages out of range"),
+    (["--bottom", "-1", "--top", "1"], "--top: the tap 1.275 (default) is above both the top '1' and the "
+     "bottom '-1': voltages out of range"),
+    (["--tap", "4", "--bottom", "7k"], "--tap: the tap '4' is below both the top 5 (default) and the bottom "
+     "'7k': voltages out of range"),
+    # Counts read as numbers do: spaces around, a '+' before, but digits only.
+    (["--best", "+ 4"], "--best: '+ 4' is not a count of pairs (1, 2, 3, ...)"),
+    (["--best", "4 2"], "--best: '4 2' is not a count of pairs (1, 2, 3, ...)"),
+    (["--jobs", "++4"], "--jobs: '++4' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs", "4k"], "--jobs: '4k' is not a count of threads (1, 2, 3, ...)"),
+    (["--jobs", "\t4"], "--jobs: '\\x094' is not a count of threads (1, 2, 3, ...)"),
 ]
 
 COMMAND_USAGE = [
@@ -397,6 +426,22 @@ COMMAND_USAGE = [
      "--next: '1e39' is beyond the single-precision range (3.4e38)"),
     (["series", "E24", "--next", "1", "--round", "2"], "--round does not go with --next"),
     (["series", "E24", "--to", "1", "--previous", "2"], "--previous does not go with --to"),
+    # No member below the least single-precision value.
+    (["series", "E24", "--previous", "2e-45"], "--previous: '2e-45': E24 has no member below it in single "
+     "precision"),
+    (["series", "E192", "--previous", "1.4e-45"], "--previous: '1.4e-45': E192 has no member below it in "
+     "single precision"),
+    (["series", "E6", "--previous", "1e-46"], "--previous: '1e-46' " + ZERO),
+    # The option given named, the other's default shown.
+    (["series", "E24", "--from", "4.7k"], "--from: '4.7k' is above the end 10 (the default of --to)"),
+    (["series", "E24", "--to", "0.5"], "--to: '0.5' is below the start 1 (the default of --from)"),
+    (["series", "E24", "--to", "1e-50"], "--to: '1e-50' " + ZERO),
+    # An unknown command, whatever follows it.
+    (["nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
+    (["nosuch", "--help"], "unknown command 'nosuch': divider or series (see --help)"),
+    (["--help", "nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
+    (["nosuch", "--version"], "unknown command 'nosuch': divider or series (see --help)"),
+    (["Divider", "series", "E24", "--help"], "unknown command 'Divider': divider or series (see --help)"),
 ]
 
 
@@ -450,7 +495,8 @@ class Unwritten(unittest.TestCase):
 
     def test_full_device_and_closed_output(self):
         for args in (["divider"], ["divider", "--format", "json"], ["series", "E96"], ["--help"],
-                     ["--version"], ["divider", "--help"], ["series", "E6", "--next", "1"]):
+                     ["--version"], ["divider", "--help"], ["series", "E6", "--next", "1"],
+                     ["divider", "--version"]):
             with open("/dev/full", "w") as full:
                 p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
             self.assertEqual((p.returncode, p.stderr),
@@ -634,7 +680,7 @@ class Completion(unittest.TestCase):
         return sorted(w for w in p.stdout.split("\n") if w)
 
     def test_subcommands_options_and_values(self):
-        series_options = ["--from", "--help", "--next", "--previous", "--round", "--to"]
+        series_options = ["--from", "--help", "--next", "--previous", "--round", "--to", "--version"]
         cases = [
             ([""], ["--help", "--version", "divider", "series"]),
             (["divider", "--s"], ["--series", "--solve", "--sort"]),
@@ -653,9 +699,9 @@ class Completion(unittest.TestCase):
             (["series", "E96", ""], series_options),  # no second series
             (["series", "E96", "--"], series_options),
             (["series", "--round", "5", "E"], ["E12", "E192", "E24", "E48", "E6", "E96"]),
-            (["series", "E96", "--round", "5", "--"], ["--help"]),
-            (["series", "E96", "--next", "-5", "--"], ["--help"]),
-            (["series", "E96", "--from", "1", "--"], ["--help", "--to"]),
+            (["series", "E96", "--round", "5", "--"], ["--help", "--version"]),
+            (["series", "E96", "--next", "-5", "--"], ["--help", "--version"]),
+            (["series", "E96", "--from", "1", "--"], ["--help", "--to", "--version"]),
         ]
         for words, expected in cases:
             self.assertEqual(self.complete(*words), expected, words)
@@ -673,6 +719,93 @@ class Completion(unittest.TestCase):
             self.assertEqual(self.complete("divider", "--values", "m", cwd=folder), ["my stock.txt"])
             self.assertEqual(self.complete("divider", "--values=m", cwd=folder), ["--values=my stock.txt"])
 
+
+# Number syntax, messages, and a closed pipe at SIGPIPE's default ----------------------------
+
+
+class NumberSyntax(unittest.TestCase):
+    """One rule for every number option, counts included: spaces around it and a '+' before it."""
+
+    def test_spaces_and_plus_read_as_the_plain_number(self):
+        base = ["divider", "--series", "E12", "--error", "1", "--format", "json"]
+        cases = [(["--jobs", " 4"], ["--jobs", "4"]), (["--jobs", "+4 "], ["--jobs", "4"]),
+                 (["--best", "+3"], ["--best", "3"]), (["--best", " +3  "], ["--best", "3"]),
+                 (["--upper", " 10k"], ["--upper", "10k"]), (["--upper", "+4k7"], ["--upper", "4k7"]),
+                 (["--lower", " +1k : 10k "], ["--lower", "1k:10k"]), (["--top", "+12 "], ["--top", "12"]),
+                 (["--tolerance", " 5% "], ["--tolerance", "5%"]), (["--tolerance", "+5 %"], ["--tolerance", "5%"]),
+                 (["--tolerance", " +0.05"], ["--tolerance", "0.05"])]
+        for given, plain in cases:
+            want = run(*base, *plain)
+            self.assertEqual(want[0], 0, plain)
+            self.assertEqual(run(*base, *given), want, given)
+        for given, plain in ((["--next", " +4k7"], ["--next", "4k7"]), (["--from", "+1k ", "--to", " 10k"],
+                                                                        ["--from", "1k", "--to", "10k"])):
+            want = run("series", "E96", *plain)
+            self.assertEqual(want[0], 0, plain)
+            self.assertEqual(run("series", "E96", *given), want, given)
+
+    def test_version_in_every_command(self):
+        want = run("--version")
+        self.assertEqual(want[0], 0)
+        for args in (["divider", "--version"], ["series", "--version"], ["series", "E24", "--version"]):
+            self.assertEqual(run(*args), want, args)
+
+
+class ValueListMessages(unittest.TestCase):
+    def write(self, data):
+        f = tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False)
+        f.write(data)
+        f.close()
+        self.addCleanup(os.unlink, f.name)
+        return f.name
+
+    def test_encodings_are_named_and_bytes_escaped(self):
+        """Bytes of no UTF-8 character are escaped as control bytes are; UTF-16 and UTF-32 are named."""
+        named = "--values: {} is %s text (its byte order mark): write it as UTF-8"
+        cases = [("1k\n2k2\n".encode("utf-16"), named % "UTF-16"),
+                 (b"\xfe\xff" + "1k\n".encode("utf-16-be"), named % "UTF-16"),
+                 ("1k\n".encode("utf-32"), named % "UTF-32"),
+                 (b"1k\n4\xb57\n", "{}:2: '4\\xb57' is not a valid floating point value"),
+                 (b"4k7\xe2\x82\n", "{}:1: '4k7\\xe2\\x82' is not a valid floating point value"),
+                 (b"\xed\xa0\x80 1\n", "{}:1: '\\xed\\xa0\\x80 1' is not a valid floating point value"),
+                 ("4\u03a97\n".encode(), "{}:1: '4\u03a97' is not a valid floating point value")]
+        for data, message in cases:
+            path = self.write(data)
+            code, out, err = run("divider", "--values", path)
+            self.assertEqual((code, out, err), (2, "", "vardin-cli: %s\n" % message.format(path)), data)
+
+    def test_standard_input_closed_or_a_folder(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, prepare, reason in (
+                    ("closed", lambda: os.close(0), "Bad file descriptor"),
+                    ("a folder", lambda: os.dup2(os.open(folder, os.O_RDONLY), 0), "Is a directory")):
+                p = subprocess.run([CLI, "divider", "--values", "-"], stdin=subprocess.DEVNULL,
+                                   capture_output=True, text=True, timeout=60, preexec_fn=prepare)
+                self.assertEqual((p.returncode, p.stdout, p.stderr),
+                                 (2, "", "vardin-cli: --values: cannot read standard input: %s\n" % reason), name)
+
+
+class ClosedPipe(unittest.TestCase):
+    """SIGPIPE at its default, as a shell and Python's subprocess leave it: exit 4, as documented."""
+
+    ARGS = ["divider", "--series", "E192", "--upper", "1e-10:1e12", "--lower", "1e-10:1e12", "--error", "1000"]
+    BROKEN = "vardin-cli: cannot write the output: Broken pipe\n"
+
+    def test_reader_closing_the_pipe(self):
+        for args in (self.ARGS + ["--jobs", "1"], self.ARGS + ["--jobs", "4", "--format", "csv"],
+                     ["series", "E192", "--from", "1e-40", "--to", "1e38"]):
+            p = subprocess.Popen([CLI, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            p.stdout.readline()
+            p.stdout.close()
+            err = p.stderr.read().decode()
+            p.stderr.close()
+            self.assertEqual((p.wait(timeout=120), err), (4, self.BROKEN), args)
+
+    def test_shell_pipeline_into_head(self):
+        script = '"$0" "$@" | head -1; echo "${PIPESTATUS[0]}"'
+        p = subprocess.run(["bash", "-c", script, CLI, *self.ARGS], capture_output=True, text=True, timeout=120)
+        self.assertEqual((p.stdout, p.stderr),
+                         ("rlower    rupper  rsumm     error      Umiddle  Tolerance\n4\n", self.BROKEN))
 
 if __name__ == "__main__":
     CLI = os.path.abspath(sys.argv.pop(1))
