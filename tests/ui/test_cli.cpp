@@ -210,7 +210,10 @@ private slots:
             // The order check: nothing listed, usage exit.
             QCOMPARE(recorder.confirms, QStringList{QStringLiteral("Confirm|Voltages out of range")});
             QCOMPARE(cli.out, QByteArray());
-            QCOMPARE(cli.err, QByteArray("vardin-cli: Voltages out of range\n"));
+            // The tap given named, and the window's message, in lower case, at the end.
+            QVERIFY2(cli.err.startsWith(QByteArray("vardin-cli: --tap: the tap '") + c.tap + "' is "),
+                     cli.err.constData());
+            QVERIFY2(cli.err.endsWith(": voltages out of range\n"), cli.err.constData());
             QCOMPARE(cli.code, 2);
             return;
         }
