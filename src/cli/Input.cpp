@@ -28,8 +28,8 @@ constexpr std::size_t kPathMax = 160;  // of a file name
 
 std::string Invalid(const std::string& text) { return Shown(text) + " is not a valid floating point value"; }
 
-// Whether a number's text, valid, has a digit other than 0 before its exponent: a value
-// read as 0 from it lies below the extended range.
+// Whether a valid number's text has a digit other than 0 before its exponent: its value is
+// not 0, though it reads as 0 below the extended range.
 bool NonzeroText(const std::string& text) {
     for (const char c : text) {
         if (c == 'e' || c == 'E') break;
@@ -87,10 +87,6 @@ void ReadLines(std::istream& in, const std::string& name, std::vector<float>& va
         values.push_back(f);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The length of the well-formed UTF-8 sequence at text[i] (a code point, not a surrogate, up
 // to U+10FFFF), or 0.

@@ -41,12 +41,14 @@ void WriteRange(ESeries::Id id, const SeriesArgs& a, Writer& out) {
     const float to = ReadReal("--to", toText);
     if (to < from) {
         // The option given is named, the other's default shown.
-        if (!a.to)
+        if (!a.to) {
             throw UsageError{"--from: " + Shown(fromText) + " is above the end " + toText +
                              " (the default of --to)"};
-        if (!a.from)
+        }
+        if (!a.from) {
             throw UsageError{"--to: " + Shown(toText) + " is below the start " + fromText +
                              " (the default of --from)"};
+        }
         throw UsageError{"--to: " + Shown(toText) + " is below the start " + Shown(fromText)};
     }
     float v = ESeries::Round(id, from);
