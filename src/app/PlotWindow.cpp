@@ -234,12 +234,14 @@ void PlotWindow::Show(std::shared_ptr<const PairPlot::Data> data) {
     SetData(std::move(data));
     if (!opened_) {
         // At most the screen's available area less the frame, which the main window's shows
-        // before this one has any (the same window manager draws both).
-        const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-        const QSize frame =
-            parentWidget() != nullptr ? ScreenFit::FrameExtra(*parentWidget()->window()) : QSize();
-        resize(kDesignedSize.boundedTo(screen->availableGeometry().size() - frame)
-                   .expandedTo(minimumSizeHint()));
+        // before this one has any (the same window manager draws both); a little below and right
+        // of the main window, moved onto the area where that is partly off it.
+        const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        const QRect area = (main != nullptr ? main->screen() : screen())->availableGeometry();
+        const QSize frame = main != nullptr ? ScreenFit::FrameExtra(*main) : QSize();
+        resize(kDesignedSize.boundedTo(area.size() - frame).expandedTo(minimumSizeHint()));
+        if (main != nullptr)
+            move(ScreenFit::Place(main->frameGeometry().topLeft() + QPoint(32, 32), size() + frame, area));
     }
     show();
     if (!opened_) {
