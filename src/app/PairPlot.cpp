@@ -374,13 +374,12 @@ void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, c
     const QRectF area = layout.Area();
     const QFontMetricsF metrics(PlotFont());
     const QString text = WithUnit(data.MaxErr(), "V") + QStringLiteral(" error");
-    const double width = metrics.horizontalAdvance(text) + 6;
+    const double width = metrics.horizontalAdvance(text) * kWiderFont + 6;
     const double height = metrics.height() + 2;
-    const double room = (kWiderFont - 1) * (width - 6);
     const double upper = std::clamp(layout.Y(data.MaxErr()) + 3, area.top() + 2, area.bottom() - height - 2);
     const double lower =
         std::clamp(layout.Y(-data.MaxErr()) - 3 - height, area.top() + 2, area.bottom() - height - 2);
-    const double right = std::max(area.left() + 4, area.right() - 4 - width - room);
+    const double right = std::max(area.left() + 4, area.right() - 4 - width);
     const std::array<QRectF, 4> places{
         QRectF(right, upper, width, height), QRectF(area.left() + 4, upper, width, height),
         QRectF(right, lower, width, height), QRectF(area.left() + 4, lower, width, height)};

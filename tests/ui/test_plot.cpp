@@ -94,7 +94,8 @@ std::vector<SvgText> Texts(const QByteArray& svg) {
         const QXmlStreamAttributes a = xml.attributes();
         if (a.hasAttribute(QStringLiteral("font-family"))) {
             font.setFamily(a.value(QStringLiteral("font-family")).toString().remove(QLatin1Char('"')));
-            font.setPixelSize(int(std::lround(a.value(QStringLiteral("font-size")).toDouble() * 96 / 72)));
+            font.setPixelSize(
+                int(std::lround(a.value(QStringLiteral("font-size")).toDouble())));  // user units
             font.setBold(a.value(QStringLiteral("font-weight")).toInt() >= 600);
         }
         if (xml.name() == QLatin1String("text")) {
