@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -176,37 +177,66 @@ QPolygonF Diamond(QPointF c, double r) {
     return QPolygonF({{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
 }
 
-// Counts of the marks off the front per device pixel of the area, as the mark colour whose opacity
-// rises from a plain mark's with the logarithm of the count.
-QImage Density(const Data& data, const Layout& layout, const QColor& color, qreal ratio) {
-    const QRectF area = layout.Area();
-    const int width = std::max(1, static_cast<int>(area.width() * ratio));
-    const int height = std::max(1, static_cast<int>(area.height() * ratio));
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+// The marks off the front counted per device pixel of the area: the density raster's cells.
+struct Counts {
+    int width = 0;
+    int height = 0;
+    qreal ratio = 1;
     std::uint32_t most = 0;
+    std::vector<std::uint32_t> cells;  // row by row
+
+    std::uint32_t& Cell(int x, int y) {
+        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    }
+    // The marks in the cells that rect touches; origin is the area's top left.
+    std::size_t In(const QRectF& rect, QPointF origin) {
+        const auto cell = [&](double v, double from, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - from) * ratio)), 0, count - 1);
+        };
+        std::size_t sum = 0;
+        for (int y = cell(rect.top(), origin.y(), height); y <= cell(rect.bottom(), origin.y(), height); ++y)
+            for (int x = cell(rect.left(), origin.x(), width); x <= cell(rect.right(), origin.x(), width);
+                 ++x)
+                sum += Cell(x, y);
+        return sum;
+    }
+};
+
+Counts CountMarks(const Data& data, const Layout& layout, qreal ratio) {
+    const QRectF area = layout.Area();
+    Counts counts;
+    counts.ratio = ratio;
+    counts.width = std::max(1, static_cast<int>(area.width() * ratio));
+    counts.height = std::max(1, static_cast<int>(area.height() * ratio));
+    counts.cells.assign(static_cast<std::size_t>(counts.width) * static_cast<std::size_t>(counts.height), 0);
     for (std::size_t i = 0; i < data.Size(); ++i) {
         if (data.OnFront(i)) continue;
         const QPointF at = (layout.At(data, i) - area.topLeft()) * ratio;
-        const int x = std::clamp(static_cast<int>(at.x()), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(at.y()), 0, height - 1);
-        most = std::max(most, ++counts[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(x)]);
+        const int x = std::clamp(static_cast<int>(at.x()), 0, counts.width - 1);
+        const int y = std::clamp(static_cast<int>(at.y()), 0, counts.height - 1);
+        counts.most = std::max(counts.most, ++counts.Cell(x, y));
     }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    return counts;
+}
+
+// The counts as the mark colour whose opacity rises from a plain mark's with the logarithm of the
+// count, at the counts' device pixel ratio.
+QImage Density(Counts& counts, const QColor& color) {
+    QImage image(counts.width, counts.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const double scale = most > 0 ? 1 / std::log1p(static_cast<double>(most)) : 0;
-    for (int y = 0; y < height; ++y) {
+    const double scale = counts.most > 0 ? 1 / std::log1p(static_cast<double>(counts.most)) : 0;
+    for (int y = 0; y < counts.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t n = counts[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)];
+        for (int x = 0; x < counts.width; ++x) {
+            const std::uint32_t n = counts.Cell(x, y);
             if (n == 0) continue;
             const int alpha = kMarkAlpha + static_cast<int>((255 - kMarkAlpha) *
                                                             std::log1p(static_cast<double>(n)) * scale);
             line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha));
         }
     }
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(counts.ratio);
     return image;
 }
 
@@ -370,7 +400,8 @@ void DrawErrorBand(QPainter& painter, const Data& data, const Layout& layout, co
 // The error's label on a plate, over the marks: under the upper dashed line or over the lower one,
 // at the area's right or left end, where it covers the fewest marks (a front one counting as more
 // than all others); inside the frame with room for a wider font.
-void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
+void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, const Colours& c,
+                    Counts* counts) {
     const QRectF area = layout.Area();
     const QFontMetricsF metrics(PlotFont());
     const QString text = WithUnit(data.MaxErr(), "V") + QStringLiteral(" error");
@@ -385,12 +416,18 @@ void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, c
         QRectF(right, lower, width, height), QRectF(area.left() + 4, lower, width, height)};
     std::array<std::size_t, 4> covered{};
     const std::size_t front = data.Size() + 1;
-    for (std::size_t i = 0; i < data.Size(); ++i) {
+    const auto count = [&](std::size_t i) {
         const QPointF at = layout.At(data, i);
         const double reach = data.OnFront(i) ? kFrontRadius : kMarkRadius;
         for (std::size_t k = 0; k < places.size(); ++k)
             if (places[k].adjusted(-reach, -reach, reach, reach).contains(at))
                 covered[k] += data.OnFront(i) ? front : 1;
+    };
+    if (counts != nullptr) {  // the raster's cells, and the front's marks
+        for (std::size_t k = 0; k < places.size(); ++k) covered[k] = counts->In(places[k], area.topLeft());
+        for (const std::size_t i : data.FrontIndices()) count(i);
+    } else {
+        for (std::size_t i = 0; i < data.Size(); ++i) count(i);
     }
     const QRectF place =
         places[static_cast<std::size_t>(std::min_element(covered.begin(), covered.end()) - covered.begin())];
@@ -404,21 +441,28 @@ void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, c
 }
 
 // What the dots, the diamonds on their step line and the dashed lines are, in a row under the
-// title, with room for a wider font between the entries.
+// title, with room for a wider font between the entries; the front's entry a word on a narrow plot.
 void DrawLegend(QPainter& painter, const Layout& layout, const Colours& c) {
     painter.save();
     const QFontMetricsF metrics(PlotFont());
     const QRectF row = layout.Legend();
     constexpr double kSample = 22;
     constexpr double kGap = 14;
-    const std::array<QString, 3> texts{QStringLiteral("pair"),
-                                       QStringLiteral("front: least error for its total"),
-                                       QStringLiteral("accepted error")};
+    std::array<QString, 3> texts{QStringLiteral("pair"), QStringLiteral("front: least error for its total"),
+                                 QStringLiteral("accepted error")};
     std::array<double, 3> widths{};
-    double total = -kGap;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        widths[k] = metrics.horizontalAdvance(texts[k]) * 1.15;  // room for a wider font
-        total += kSample + 4 + widths[k] + kGap;
+    double total = 0;
+    const auto measure = [&] {
+        total = -kGap;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            widths[k] = metrics.horizontalAdvance(texts[k]) * 1.15;  // room for a wider font
+            total += kSample + 4 + widths[k] + kGap;
+        }
+    };
+    measure();
+    if (total > row.width() - 8) {  // a narrow plot
+        texts[1] = QStringLiteral("front");
+        measure();
     }
     double x = std::max(4.0, (row.width() - total) / 2);
     const double y = std::round(row.center().y());
@@ -450,14 +494,14 @@ void DrawLegend(QPainter& painter, const Layout& layout, const Colours& c) {
     painter.restore();
 }
 
-// The pairs off the front: a density raster, or one mark each (a stamped picture on raster
-// devices, circles elsewhere, as in SVG).
-void DrawMarks(QPainter& painter, const Data& data, const Layout& layout, QColor mark) {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (data.Raster()) {
-        painter.drawImage(layout.Area().topLeft(), Density(data, layout, mark, ratio));
+// The pairs off the front: the density raster of counts when there are any, or one mark each (a
+// stamped picture on raster devices, circles elsewhere, as in SVG).
+void DrawMarks(QPainter& painter, const Data& data, const Layout& layout, QColor mark, Counts* counts) {
+    if (counts != nullptr) {
+        painter.drawImage(layout.Area().topLeft(), Density(*counts, mark));
         return;
     }
+    const qreal ratio = painter.device()->devicePixelRatioF();
     mark.setAlpha(kMarkAlpha);
     if (painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()) {
         const QImage sprite = MarkSprite(mark, ratio);
@@ -511,10 +555,13 @@ void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPale
     DrawErrorBand(painter, data, layout, c);
     painter.setClipRect(layout.Area().adjusted(1, 1, -1, -1));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    DrawMarks(painter, data, layout, c.mark);
+    std::optional<Counts> counts;
+    if (data.Raster()) counts = CountMarks(data, layout, painter.device()->devicePixelRatioF());
+    Counts* raster = counts ? &*counts : nullptr;
+    DrawMarks(painter, data, layout, c.mark, raster);
     DrawFront(painter, data, layout, c);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawErrorLabel(painter, data, layout, c);
+    DrawErrorLabel(painter, data, layout, c, raster);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (marked) DrawRing(painter, data, layout, palette, *marked);
     painter.restore();

@@ -646,6 +646,19 @@ private slots:
                                 .arg(area.left())
                                 .arg(area.right())));
         QVERIFY(label->at.y() > area.top() && label->at.y() < area.bottom());
+
+        // On the narrowest plot the window allows the legend's texts still lie on the picture.
+        const QSize narrow(320, 220);
+        const PairPlot::Layout small(data, narrow);
+        int legend = 0;
+        for (const SvgText& t : Texts(PairPlot::Svg(data, narrow, form->palette()))) {
+            if (t.at.y() < small.Legend().top() || t.at.y() > small.Legend().bottom()) continue;
+            ++legend;
+            QVERIFY2(
+                t.at.x() >= 0 && t.at.x() + QFontMetricsF(t.font).horizontalAdvance(t.text) <= narrow.width(),
+                qPrintable(t.text));
+        }
+        QCOMPARE(legend, 3);
     }
 
     // The window opens wholly on the screen's available area, at a large scale factor too
