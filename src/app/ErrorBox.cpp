@@ -15,11 +15,7 @@ namespace ErrorBox {
 namespace {
 
 QPointer<QWidget> g_owner;
-
-QWidget* Owner() {
-    QWidget* active = QApplication::activeWindow();
-    return active != nullptr ? active : g_owner.data();
-}
+QPointer<QWidget> g_handlerWindow;  // the window of the handler running, while Guarded(window, f) runs
 
 class DialogPresenter : public Presenter {
 public:
@@ -53,6 +49,12 @@ Presenter* Install(Presenter* presenter) {
 
 void SetOwner(QWidget* window) { g_owner = window; }
 
+QWidget* Owner() {
+    if (g_handlerWindow != nullptr && g_handlerWindow->isVisible()) return g_handlerWindow.data();
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : g_owner.data();
+}
+
 QString ErrorText(const std::string& message) {
     QString text = QString::fromStdString(message);
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') text += QLatin1Char('.');
@@ -76,6 +78,14 @@ bool Guarded(const std::function<void()>& f) {
     Repeats::StopAll();
     ShowError(message);
     return false;
+}
+
+bool Guarded(QWidget* window, const std::function<void()>& f) {
+    const QPointer<QWidget> outer = g_handlerWindow;
+    g_handlerWindow = window;
+    const bool done = Guarded(f);
+    g_handlerWindow = outer;
+    return done;
 }
 
 }  // namespace ErrorBox

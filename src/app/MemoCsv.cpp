@@ -119,15 +119,33 @@ void MemoCsv::AskAndSave() {
     if (!path.isEmpty()) SaveAsCsv(path);
 }
 
+void MemoCsv::Finish() {
+    valid_ = true;
+    if (plot_ != nullptr && plot_->isVisible()) GivePlot(false);
+}
+
+void MemoCsv::Invalidate() {
+    valid_ = false;
+    blockStarts_.clear();
+    if (plot_ != nullptr) plot_->SetInMemo(false);
+}
+
 void MemoCsv::ShowPlot() {
-    if (!valid_) return;
+    if (valid_) GivePlot(true);
+}
+
+void MemoCsv::GivePlot(bool toFront) {
     const BusyCursor busy;
     auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_);
     if (plot_ == nullptr) plot_ = new PlotWindow(memo_->window());
     plot_->View()->picked = [self = QPointer<MemoCsv>(this), search = search_](std::size_t line) {
         if (self != nullptr && self->valid_ && self->search_ == search) self->SelectLine(line);
     };
-    plot_->Show(std::move(data));
+    if (toFront) {
+        plot_->Show(std::move(data));
+    } else {
+        plot_->SetData(std::move(data));
+    }
 }
 
 // The lines come in blocks of several joined by line separators; the first pick after a search

@@ -28,13 +28,12 @@ public:
     explicit MemoCsv(TMemo* memo);
 
     // A search starts with these inputs; Add each pair it lists; Finish once the memo shows them.
+    // An open plot window then shows them too; Invalidate (the memo changed) tells it the memo
+    // no longer shows its pairs.
     void Begin(const Divider::WorkingValues& w, Divider::Variable variable);
     void Add(const Divider::PairValues& pair) { pairs_.push_back(pair); }
-    void Finish() { valid_ = true; }
-    void Invalidate() {
-        valid_ = false;
-        blockStarts_.clear();
-    }
+    void Finish();
+    void Invalidate();
     bool Valid() const { return valid_; }
     std::size_t Pairs() const { return pairs_.size(); }
 
@@ -67,6 +66,8 @@ public:
 private:
     void ShowMenu(const QPoint& pos);
     void AskAndSave();
+    // The plot window, made on first use, given the search's pairs; brought to front or not.
+    void GivePlot(bool toFront);
 
     TMemo* memo_;
     Divider::WorkingValues inputs_;

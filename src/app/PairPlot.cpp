@@ -9,11 +9,14 @@
 #include <QPolygonF>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "Convert.h"
 #include "Front.h"
 #include "MyStrings.h"
 #include "Results.h"
@@ -27,21 +30,26 @@ namespace {
 constexpr double kMarkRadius = 2.5;
 constexpr double kFrontRadius = 5.0;  // half the diamond's diagonal
 constexpr double kRingRadius = 9.0;
+constexpr int kMarkAlpha = 170;  // a plain mark's opacity; overlapping ones read darker
+// An SVG viewer may set the texts in a wider font than Qt measured: room left for it.
+constexpr double kWiderFont = 1.3;
 
 // The engineering text of value with up to three decimals, trailing zeros dropped, split into
-// the number and the prefix letter ("1.5", "m"); an exponent stays with the number.
+// the number and the prefix letter ("1.5", "m"); an exponent stays with the number. The decimal
+// separator is the window's, as in the memo's lines ("1,5" under a decimal comma).
 std::pair<QString, QString> EngParts(double value) {
     if (value == 0) return {QStringLiteral("0"), QString()};
     // A tick's value a hair above its decimal, so that 1e-6 reads 1u rather than 1000n.
     const std::string text = MyStrings::FloatToEng(3, 0, true, value * (1 + 1e-12));
+    const char separator = Convert::DecimalSeparator();
     std::size_t end = 0;
     while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
-                                 text[end] == '.' || text[end] == '-' || text[end] == ' '))
+                                 text[end] == separator || text[end] == '-' || text[end] == ' '))
         ++end;
     std::string number = text.substr(0, end);
-    if (number.find('.') != std::string::npos) {
+    if (number.find(separator) != std::string::npos) {
         while (number.back() == '0') number.pop_back();
-        if (number.back() == '.') number.pop_back();
+        if (number.back() == separator) number.pop_back();
     }
     std::string prefix = text.substr(end);
     if (!prefix.empty() && prefix[0] == 'e') {
@@ -115,17 +123,53 @@ QColor Mix(const QColor& a, const QColor& b, double weight) {
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * weight));
 }
 
-// A plain mark as a small picture stamped at whole pixels: on a raster device far cheaper than an
-// ellipse a mark.
-QImage MarkSprite(const QColor& color) {
-    const int side = 2 * static_cast<int>(std::ceil(kMarkRadius)) + 1;
+// WCAG 2 relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// colour, or lighter or darker (away from ground) at its hue and saturation just until, drawn at
+// opacity over ground, it stands out from ground by 3:1.
+QColor Readable(const QColor& colour, const QColor& ground, double opacity) {
+    constexpr double kRatio = 3.0;
+    constexpr int kSteps = 64;
+    const bool lighter = Contrast(Qt::white, ground) > Contrast(Qt::black, ground);
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    colour.toHsl().getHslF(&hue, &saturation, &lightness);
+    QColor c = colour;
+    for (int step = 1; step <= kSteps && Contrast(Mix(ground, c, opacity), ground) < kRatio; ++step) {
+        const float t = static_cast<float>(step) / kSteps;
+        c = QColor::fromHslF(hue, saturation,
+                             lighter ? lightness + (1 - lightness) * t : lightness * (1 - t));
+    }
+    return c;
+}
+
+// A plain mark as a small picture stamped at whole device pixels: on a raster device far cheaper
+// than an ellipse a mark.
+QImage MarkSprite(const QColor& color, qreal ratio) {
+    const int side = 2 * static_cast<int>(std::ceil(kMarkRadius * ratio)) + 1;
     QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
     sprite.fill(Qt::transparent);
-    QPainter painter(&sprite);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kMarkRadius, kMarkRadius);
+    {
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kMarkRadius * ratio, kMarkRadius * ratio);
+    }
+    sprite.setDevicePixelRatio(ratio);
     return sprite;
 }
 
@@ -133,35 +177,66 @@ QPolygonF Diamond(QPointF c, double r) {
     return QPolygonF({{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
 }
 
-// Counts of the marks off the front per pixel of the area, as the mark colour whose opacity
-// rises with the logarithm of the count.
-QImage Density(const Data& data, const Layout& layout, const QColor& color) {
-    const QRectF area = layout.Area();
-    const int width = std::max(1, static_cast<int>(area.width()));
-    const int height = std::max(1, static_cast<int>(area.height()));
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+// The marks off the front counted per device pixel of the area: the density raster's cells.
+struct Counts {
+    int width = 0;
+    int height = 0;
+    qreal ratio = 1;
     std::uint32_t most = 0;
+    std::vector<std::uint32_t> cells;  // row by row
+
+    std::uint32_t& Cell(int x, int y) {
+        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    }
+    // The marks in the cells that rect touches; origin is the area's top left.
+    std::size_t In(const QRectF& rect, QPointF origin) {
+        const auto cell = [&](double v, double from, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - from) * ratio)), 0, count - 1);
+        };
+        std::size_t sum = 0;
+        for (int y = cell(rect.top(), origin.y(), height); y <= cell(rect.bottom(), origin.y(), height); ++y)
+            for (int x = cell(rect.left(), origin.x(), width); x <= cell(rect.right(), origin.x(), width);
+                 ++x)
+                sum += Cell(x, y);
+        return sum;
+    }
+};
+
+Counts CountMarks(const Data& data, const Layout& layout, qreal ratio) {
+    const QRectF area = layout.Area();
+    Counts counts;
+    counts.ratio = ratio;
+    counts.width = std::max(1, static_cast<int>(area.width() * ratio));
+    counts.height = std::max(1, static_cast<int>(area.height() * ratio));
+    counts.cells.assign(static_cast<std::size_t>(counts.width) * static_cast<std::size_t>(counts.height), 0);
     for (std::size_t i = 0; i < data.Size(); ++i) {
         if (data.OnFront(i)) continue;
-        const QPointF at = layout.At(data, i) - area.topLeft();
-        const int x = std::clamp(static_cast<int>(at.x()), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(at.y()), 0, height - 1);
-        most = std::max(most, ++counts[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(x)]);
+        const QPointF at = (layout.At(data, i) - area.topLeft()) * ratio;
+        const int x = std::clamp(static_cast<int>(at.x()), 0, counts.width - 1);
+        const int y = std::clamp(static_cast<int>(at.y()), 0, counts.height - 1);
+        counts.most = std::max(counts.most, ++counts.Cell(x, y));
     }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    return counts;
+}
+
+// The counts as the mark colour whose opacity rises from a plain mark's with the logarithm of the
+// count, at the counts' device pixel ratio.
+QImage Density(Counts& counts, const QColor& color) {
+    QImage image(counts.width, counts.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const double scale = most > 0 ? 1 / std::log1p(static_cast<double>(most)) : 0;
-    for (int y = 0; y < height; ++y) {
+    const double scale = counts.most > 0 ? 1 / std::log1p(static_cast<double>(counts.most)) : 0;
+    for (int y = 0; y < counts.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t n = counts[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)];
+        for (int x = 0; x < counts.width; ++x) {
+            const std::uint32_t n = counts.Cell(x, y);
             if (n == 0) continue;
-            const int alpha = 70 + static_cast<int>(185 * std::log1p(static_cast<double>(n)) * scale);
+            const int alpha = kMarkAlpha + static_cast<int>((255 - kMarkAlpha) *
+                                                            std::log1p(static_cast<double>(n)) * scale);
             line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha));
         }
     }
+    image.setDevicePixelRatio(counts.ratio);
     return image;
 }
 
@@ -235,7 +310,8 @@ Layout::Layout(const Data& data, QSize size)
     const QFontMetricsF metrics(PlotFont());
     const double line = metrics.height();
     const double left = line + 10 + metrics.horizontalAdvance(QStringLiteral("-500.5 mV"));
-    const double top = line * 2 + 4;
+    legend_ = QRectF(0, 2 + line * 1.5, size.width(), line);  // under the title
+    const double top = legend_.bottom() + line / 2 + 4;
     const double bottom = line * 2 + 12;
     const double right = 16;
     area_ = QRectF(left, top, std::max(10.0, size.width() - left - right),
@@ -261,8 +337,8 @@ struct Colours {
         : base(palette.color(QPalette::Base)),
           text(palette.color(QPalette::Text)),
           grid(Mix(base, text, 0.15)),
-          mark(palette.color(QPalette::Highlight)),
-          front(palette.color(QPalette::LinkVisited)) {}
+          mark(Readable(palette.color(QPalette::Highlight), base, kMarkAlpha / 255.0)),
+          front(Readable(palette.color(QPalette::LinkVisited), base, 1)) {}
     QColor base, text, grid, mark, front;
 };
 
@@ -311,37 +387,132 @@ void DrawAxes(QPainter& painter, const Data& data, const Layout& layout, const C
     painter.restore();
 }
 
-// The accepted error: two dashed lines and their label.
+// The accepted error: two dashed lines.
 void DrawErrorBand(QPainter& painter, const Data& data, const Layout& layout, const Colours& c) {
     const QRectF area = layout.Area();
-    const QFontMetricsF metrics(PlotFont());
-    const QPen dashed(c.text, 1, Qt::DashLine);
-    painter.setPen(dashed);
+    painter.setPen(QPen(c.text, 1, Qt::DashLine));
     for (const double sign : {1.0, -1.0}) {
         const double y = std::round(layout.Y(sign * data.MaxErr()));
         painter.drawLine(QPointF(area.left() + 1, y), QPointF(area.right() - 1, y));
     }
-    painter.drawText(QRectF(area.left(), layout.Y(data.MaxErr()) + 2, area.width() - 4, metrics.height()),
-                     Qt::AlignRight | Qt::AlignTop, WithUnit(data.MaxErr(), "V") + QStringLiteral(" error"));
 }
 
-// The pairs off the front: a density raster, or one mark each (a stamped picture on raster
-// devices, circles elsewhere, as in SVG).
-void DrawMarks(QPainter& painter, const Data& data, const Layout& layout, QColor mark) {
-    if (data.Raster()) {
-        painter.drawImage(layout.Area().topLeft(), Density(data, layout, mark));
+// The error's label on a plate, over the marks: under the upper dashed line or over the lower one,
+// at the area's right or left end, where it covers the fewest marks (a front one counting as more
+// than all others); inside the frame with room for a wider font.
+void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, const Colours& c,
+                    Counts* counts) {
+    const QRectF area = layout.Area();
+    const QFontMetricsF metrics(PlotFont());
+    const QString text = WithUnit(data.MaxErr(), "V") + QStringLiteral(" error");
+    const double width = metrics.horizontalAdvance(text) * kWiderFont + 6;
+    const double height = metrics.height() + 2;
+    const double upper = std::clamp(layout.Y(data.MaxErr()) + 3, area.top() + 2, area.bottom() - height - 2);
+    const double lower =
+        std::clamp(layout.Y(-data.MaxErr()) - 3 - height, area.top() + 2, area.bottom() - height - 2);
+    const double right = std::max(area.left() + 4, area.right() - 4 - width);
+    const std::array<QRectF, 4> places{
+        QRectF(right, upper, width, height), QRectF(area.left() + 4, upper, width, height),
+        QRectF(right, lower, width, height), QRectF(area.left() + 4, lower, width, height)};
+    std::array<std::size_t, 4> covered{};
+    const std::size_t front = data.Size() + 1;
+    const auto count = [&](std::size_t i) {
+        const QPointF at = layout.At(data, i);
+        const double reach = data.OnFront(i) ? kFrontRadius : kMarkRadius;
+        for (std::size_t k = 0; k < places.size(); ++k)
+            if (places[k].adjusted(-reach, -reach, reach, reach).contains(at))
+                covered[k] += data.OnFront(i) ? front : 1;
+    };
+    if (counts != nullptr) {  // the raster's cells, and the front's marks
+        for (std::size_t k = 0; k < places.size(); ++k) covered[k] = counts->In(places[k], area.topLeft());
+        for (const std::size_t i : data.FrontIndices()) count(i);
+    } else {
+        for (std::size_t i = 0; i < data.Size(); ++i) count(i);
+    }
+    const QRectF place =
+        places[static_cast<std::size_t>(std::min_element(covered.begin(), covered.end()) - covered.begin())];
+    QColor plate = c.base;
+    plate.setAlpha(225);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plate);
+    painter.drawRect(place);
+    painter.setPen(c.text);
+    painter.drawText(place.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// What the dots, the diamonds on their step line and the dashed lines are, in a row under the
+// title, with room for a wider font between the entries; the front's entry a word on a narrow plot.
+void DrawLegend(QPainter& painter, const Layout& layout, const Colours& c) {
+    painter.save();
+    const QFontMetricsF metrics(PlotFont());
+    const QRectF row = layout.Legend();
+    constexpr double kSample = 22;
+    constexpr double kGap = 14;
+    std::array<QString, 3> texts{QStringLiteral("pair"), QStringLiteral("front: least error for its total"),
+                                 QStringLiteral("accepted error")};
+    std::array<double, 3> widths{};
+    double total = 0;
+    const auto measure = [&] {
+        total = -kGap;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            widths[k] = metrics.horizontalAdvance(texts[k]) * 1.15;  // room for a wider font
+            total += kSample + 4 + widths[k] + kGap;
+        }
+    };
+    measure();
+    if (total > row.width() - 8) {  // a narrow plot
+        texts[1] = QStringLiteral("front");
+        measure();
+    }
+    double x = std::max(4.0, (row.width() - total) / 2);
+    const double y = std::round(row.center().y());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const QPointF middle(x + kSample / 2, y);
+        if (k == 0) {
+            QColor mark = c.mark;
+            mark.setAlpha(kMarkAlpha);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(mark);
+            painter.drawEllipse(middle, kMarkRadius, kMarkRadius);
+        } else if (k == 1) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(c.front, 1.5));
+            painter.drawPolyline(QPolygonF(
+                {{x, y - 4}, {middle.x(), y - 4}, middle, {middle.x(), y + 4}, {x + kSample, y + 4}}));
+            painter.setPen(QPen(c.text, 1));
+            painter.setBrush(c.front);
+            painter.drawPolygon(Diamond(middle, kFrontRadius - 1));
+        } else {
+            painter.setPen(QPen(c.text, 1, Qt::DashLine));
+            painter.drawLine(QPointF(x, y), QPointF(x + kSample, y));
+        }
+        painter.setPen(c.text);
+        painter.drawText(QRectF(x + kSample + 4, row.top(), widths[k], row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, texts[k]);
+        x += kSample + 4 + widths[k] + kGap;
+    }
+    painter.restore();
+}
+
+// The pairs off the front: the density raster of counts when there are any, or one mark each (a
+// stamped picture on raster devices, circles elsewhere, as in SVG).
+void DrawMarks(QPainter& painter, const Data& data, const Layout& layout, QColor mark, Counts* counts) {
+    if (counts != nullptr) {
+        painter.drawImage(layout.Area().topLeft(), Density(*counts, mark));
         return;
     }
-    mark.setAlpha(170);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    mark.setAlpha(kMarkAlpha);
     if (painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()) {
-        const QImage sprite = MarkSprite(mark);
+        const QImage sprite = MarkSprite(mark, ratio);
         const int half = sprite.width() / 2;
+        const auto corner = [&](double v) {
+            return static_cast<double>(std::lround(v * ratio) - half) / ratio;
+        };
         for (std::size_t i = 0; i < data.Size(); ++i) {
             if (data.OnFront(i)) continue;
             const QPointF at = layout.At(data, i);
-            painter.drawImage(QPoint(static_cast<int>(std::lround(at.x())) - half,
-                                     static_cast<int>(std::lround(at.y())) - half),
-                              sprite);
+            painter.drawImage(QPointF(corner(at.x()), corner(at.y())), sprite);
         }
     } else {
         painter.setPen(Qt::NoPen);
@@ -379,13 +550,37 @@ void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPale
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRect(QPoint(), layout.Size()), c.base);
     DrawTitle(painter, data, layout, c);
+    DrawLegend(painter, layout, c);
     DrawAxes(painter, data, layout, c);
     DrawErrorBand(painter, data, layout, c);
     painter.setClipRect(layout.Area().adjusted(1, 1, -1, -1));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    DrawMarks(painter, data, layout, c.mark);
+    std::optional<Counts> counts;
+    if (data.Raster()) counts = CountMarks(data, layout, painter.device()->devicePixelRatioF());
+    Counts* raster = counts ? &*counts : nullptr;
+    DrawMarks(painter, data, layout, c.mark, raster);
     DrawFront(painter, data, layout, c);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawErrorLabel(painter, data, layout, c, raster);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     if (marked) DrawRing(painter, data, layout, palette, *marked);
+    painter.restore();
+}
+
+void DrawNotice(QPainter& painter, const Layout& layout, const QPalette& palette, const QString& text) {
+    const QRectF area = layout.Area();
+    const QFontMetricsF metrics(PlotFont(true));
+    const double width = std::min(area.width() - 8, metrics.horizontalAdvance(text) + 12);
+    const QRectF plate(std::round(area.center().x() - width / 2), area.top() + 4, std::round(width),
+                       std::round(metrics.height() + 4));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(palette.color(QPalette::Text));
+    painter.setBrush(palette.color(QPalette::Base));
+    painter.drawRect(plate);
+    painter.setFont(PlotFont(true));
+    painter.drawText(plate, Qt::AlignCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, plate.width() - 8));
     painter.restore();
 }
 

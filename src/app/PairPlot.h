@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture of a search: one mark per listed pair at its total resistance (log axis) and its
 // deviation (linear, symmetric about 0), the accepted error as two dashed lines, and the front
-// (Front.h) as larger diamonds joined by a step line. One drawing for the screen and for files.
+// (Front.h) as larger diamonds joined by a step line, with a legend of the three below the title.
+// One drawing for the screen (at its device pixel ratio) and for files.
 #pragma once
 
 #include <QByteArray>
@@ -68,7 +69,8 @@ class Layout {
 public:
     Layout(const Data& data, QSize size);
     QSize Size() const { return size_; }
-    QRectF Area() const { return area_; }  // inside the axes
+    QRectF Area() const { return area_; }      // inside the axes
+    QRectF Legend() const { return legend_; }  // the row between the title and the area
     double X(double total) const;
     double XOfLog(double logTotal) const;
     double Y(double deviation) const;
@@ -79,19 +81,25 @@ public:
 private:
     QSize size_;
     QRectF area_;
+    QRectF legend_;
     double logMin_;
     double logMax_;
     double yLimit_;
 };
 
-// Draws the plot filling layout.Size() on painter in the palette's colours; marked, a front pair,
-// gets a ring.
+// Draws the plot filling layout.Size() on painter in the palette's colours, marks and front at a
+// contrast of 3:1 at least against the ground (the palette's own colours where they have it);
+// marked, a front pair, gets a ring. On a raster device of a device pixel ratio above 1 the marks
+// are drawn at its pixels.
 void Draw(QPainter& painter, const Data& data, const Layout& layout, const QPalette& palette,
           std::optional<std::size_t> marked = std::nullopt);
 
 // The ring around a picked front pair's mark.
 void DrawRing(QPainter& painter, const Data& data, const Layout& layout, const QPalette& palette,
               std::size_t i);
+
+// A line of text on a plate at the top of the area, over what is drawn there.
+void DrawNotice(QPainter& painter, const Layout& layout, const QPalette& palette, const QString& text);
 
 // The plot as a picture of that size.
 QImage Picture(const Data& data, QSize size, const QPalette& palette);

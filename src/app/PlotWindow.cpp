@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlotWindow.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,13 +21,18 @@
 
 #include "BusyCursor.h"
 #include "ErrorBox.h"
+#include "Extended.h"
 #include "SaveFile.h"
+#include "ScreenFit.h"
 
 namespace {
 
 QString ToolTipText(const QString& description) {
     return QStringLiteral("<pre>") + description.toHtmlEscaped() + QStringLiteral("</pre>");
 }
+
+const QString kNotInMemo = QStringLiteral("no longer in the memo");
+constexpr QSize kDesignedSize(760, 520);
 
 }  // namespace
 
@@ -43,11 +50,26 @@ void PlotView::SetData(std::shared_ptr<const PairPlot::Data> data) {
     data_ = std::move(data);
     picture_ = QImage();
     walked_.reset();
-    setAccessibleDescription(
+    inMemo_ = true;
+    Describe();
+    update();
+}
+
+void PlotView::SetInMemo(bool inMemo) {
+    if (inMemo_ == inMemo) return;
+    inMemo_ = inMemo;
+    Describe();
+    update();
+}
+
+void PlotView::Describe() {
+    if (!data_) return;
+    QString text =
         QStringLiteral("%1 pairs; the arrow keys walk the %2 best trade-offs, Enter shows one in the memo")
             .arg(data_->Size())
-            .arg(data_->FrontIndices().size()));
-    update();
+            .arg(data_->FrontIndices().size());
+    if (!inMemo_) text = kNotInMemo + QStringLiteral("; ") + text;
+    setAccessibleDescription(text);
 }
 
 // The layout, the index and the picture for the present size.
@@ -58,8 +80,10 @@ void PlotView::Ready() {
         index_ = std::make_unique<PairPlot::Index>(*data_, *layout_);
         picture_ = QImage();
     }
-    if (picture_.isNull()) {
-        picture_ = QImage(size(), QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio) {
+        picture_ = QImage(size() * ratio, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
         QPainter painter(&picture_);
         PairPlot::Draw(painter, *data_, *layout_, palette());
     }
@@ -78,7 +102,7 @@ std::optional<std::size_t> PlotView::PairAt(QPointF pos) {
 bool PlotView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        ErrorBox::Guarded([&] {
+        ErrorBox::Guarded(window(), [&] {
             if (const auto pair = PairAt(help->pos())) {
                 const QPoint at = MarkAt(*pair).toPoint();
                 QToolTip::showText(help->globalPos(), ToolTipText(data_->Describe(*pair)), this,
@@ -94,7 +118,7 @@ bool PlotView::event(QEvent* event) {
 }
 
 void PlotView::paintEvent(QPaintEvent* /*event*/) {
-    ErrorBox::Guarded([this] {
+    ErrorBox::Guarded(window(), [this] {
         Ready();
         QPainter painter(this);
         if (picture_.isNull()) {
@@ -104,6 +128,10 @@ void PlotView::paintEvent(QPaintEvent* /*event*/) {
         painter.drawImage(0, 0, picture_);
         if (walked_)
             PairPlot::DrawRing(painter, *data_, *layout_, palette(), data_->FrontIndices()[*walked_]);
+        if (!inMemo_)
+            PairPlot::DrawNotice(painter, *layout_, palette(),
+                                 QStringLiteral("an older search, ") + kNotInMemo +
+                                     QStringLiteral(": a click selects nothing"));
     });
 }
 
@@ -114,7 +142,7 @@ void PlotView::resizeEvent(QResizeEvent* event) {
 
 void PlotView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    ErrorBox::Guarded([&] {
+    ErrorBox::Guarded(window(), [&] {
         const auto pair = PairAt(event->position());
         if (!pair) return;
         const auto& front = data_->FrontIndices();
@@ -144,7 +172,7 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (walked_) {
-                ErrorBox::Guarded([this] { Pick(data_->FrontIndices()[*walked_]); });
+                ErrorBox::Guarded(window(), [this] { Pick(data_->FrontIndices()[*walked_]); });
                 return;
             }
             break;
@@ -165,7 +193,7 @@ void PlotView::Walk(int step) {
         walked_ = *walked_ - 1;
     }
     update();
-    ErrorBox::Guarded([this] {
+    ErrorBox::Guarded(window(), [this] {
         const std::size_t pair = data_->FrontIndices()[*walked_];
         const QString description = data_->Describe(pair);
         setAccessibleDescription(description);
@@ -196,18 +224,69 @@ PlotWindow::PlotWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
-    connect(save_, &QPushButton::clicked, this, [this] { ErrorBox::Guarded([this] { AskAndSave(); }); });
-    connect(copy_, &QPushButton::clicked, this, [this] { ErrorBox::Guarded([this] { CopyImage(); }); });
-    resize(760, 520);
+    connect(save_, &QPushButton::clicked, this,
+            [this] { ErrorBox::Guarded(this, [this] { AskAndSave(); }); });
+    connect(copy_, &QPushButton::clicked, this, [this] { ErrorBox::Guarded(this, [this] { CopyImage(); }); });
+    resize(kDesignedSize);
 }
 
 void PlotWindow::Show(std::shared_ptr<const PairPlot::Data> data) {
-    setWindowTitle(data->Title());
-    view_->SetData(std::move(data));
+    SetData(std::move(data));
+    if (!opened_) {
+        // At most the screen's available area less the frame, which the main window's shows
+        // before this one has any (the same window manager draws both); a little below and right
+        // of the main window, moved onto the area where that is partly off it.
+        const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        const QRect area = (main != nullptr ? main->screen() : screen())->availableGeometry();
+        const QSize frame = main != nullptr ? ScreenFit::FrameExtra(*main) : QSize();
+        resize(kDesignedSize.boundedTo(area.size() - frame).expandedTo(minimumSizeHint()));
+        if (main != nullptr)
+            move(ScreenFit::Place(main->frameGeometry().topLeft() + QPoint(32, 32), size() + frame, area));
+    }
     show();
+    if (!opened_) {
+        opened_ = true;
+        FitOnScreen();
+    }
     raise();
     activateWindow();
     view_->setFocus();
+}
+
+void PlotWindow::SetData(std::shared_ptr<const PairPlot::Data> data) {
+    view_->SetData(std::move(data));
+    Retitle();
+}
+
+void PlotWindow::SetInMemo(bool inMemo) {
+    view_->SetInMemo(inMemo);
+    Retitle();
+}
+
+void PlotWindow::Retitle() {
+    if (view_->Data() == nullptr) return;
+    QString title = view_->Data()->Title();
+    if (!view_->InMemo()) title += QStringLiteral(" (") + kNotInMemo + QLatin1Char(')');
+    if (title != windowTitle()) setWindowTitle(title);
+}
+
+// Moves the frame onto the screen's available area where it lies partly off it, as the main window
+// does; again once the window manager has framed the window (on X11 after the first show).
+void PlotWindow::FitOnScreen() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;  // the compositor places
+    const QRect frame = frameGeometry();
+    const QPoint to = ScreenFit::Place(frame.topLeft(), frame.size(), screen()->availableGeometry());
+    if (to != frame.topLeft()) move(to);
+}
+
+bool PlotWindow::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::Move && opened_ && !framed_ && !ScreenFit::FrameExtra(*this).isNull()) {
+        framed_ = true;
+        ErrorBox::Guarded(this, [this] { FitOnScreen(); });
+    }
+    return done;
 }
 
 QImage PlotWindow::Image() const {
@@ -217,12 +296,18 @@ QImage PlotWindow::Image() const {
 
 void PlotWindow::SaveImage(const QString& path) const {
     const BusyCursor busy;
-    SaveFile::Save(path, {}, [&](QSaveFile& file) {
-        if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return Image().save(&file, "PNG");
-        const QByteArray svg = view_->Data() != nullptr
-                                   ? PairPlot::Svg(*view_->Data(), view_->size(), view_->palette())
-                                   : QByteArray();
-        return SaveFile::WriteAll(file, svg.constData(), svg.size());
+    // Made whole in memory, then written unbuffered, so that a failing write names its reason
+    // (the PNG writer reports only its own "Write Error").
+    QByteArray bytes;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        if (view_->Data() != nullptr) bytes = PairPlot::Svg(*view_->Data(), view_->size(), view_->palette());
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!Image().save(&buffer, "PNG")) throw Extended::Fault("Cannot make the PNG image");
+    }
+    SaveFile::Save(path, QIODevice::Unbuffered, [&](QSaveFile& file) {
+        return SaveFile::WriteAll(file, bytes.constData(), bytes.size());
     });
 }
 

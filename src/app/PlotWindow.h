@@ -22,6 +22,9 @@ public:
 
     void SetData(std::shared_ptr<const PairPlot::Data> data);
     const PairPlot::Data* Data() const { return data_.get(); }
+    // Whether the memo still shows the pairs; when not, the plot says so above its frame.
+    void SetInMemo(bool inMemo);
+    bool InMemo() const { return inMemo_; }
     // Where pair i's mark is drawn.
     QPointF MarkAt(std::size_t i);
     // The pair under pos, if any.
@@ -45,12 +48,14 @@ private:
     void Ready();
     void Walk(int step);
     void Pick(std::size_t pair);
+    void Describe();
 
     std::shared_ptr<const PairPlot::Data> data_;
     std::unique_ptr<PairPlot::Layout> layout_;
     std::unique_ptr<PairPlot::Index> index_;
-    QImage picture_;
+    QImage picture_;  // at the screen's device pixel ratio
     std::optional<std::size_t> walked_;
+    bool inMemo_ = true;
 };
 
 class PlotWindow : public QWidget {
@@ -59,8 +64,13 @@ public:
     // A window of its own, deleted with parent.
     explicit PlotWindow(QWidget* parent);
 
-    // Shows data, titled with its search, in front.
+    // Shows data, titled with its search, in front. The first time the window opens at its
+    // designed size, or smaller to fit the screen's available area, and wholly on it.
     void Show(std::shared_ptr<const PairPlot::Data> data);
+    // Shows data in place of what it showed, where it is.
+    void SetData(std::shared_ptr<const PairPlot::Data> data);
+    // Whether the memo still shows the pairs; when not, the title says so.
+    void SetInMemo(bool inMemo);
 
     PlotView* View() const { return view_; }
     // The plot at the view's size: as a PNG, or as SVG when path ends in ".svg". Through a
@@ -69,11 +79,18 @@ public:
     void SaveImage(const QString& path) const;
     void CopyImage() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void AskAndSave();
     QImage Image() const;
+    void Retitle();
+    void FitOnScreen();
 
     PlotView* view_;
     QPushButton* save_;
     QPushButton* copy_;
+    bool opened_ = false;  // shown once
+    bool framed_ = false;  // the window manager's frame seen, and the window fitted with it
 };

@@ -29,6 +29,7 @@
 #include "MyStrings.h"
 #include "Repeats.h"
 #include "Schematic.h"
+#include "ScreenFit.h"
 #include "Series.h"
 #include "SpinButton.h"
 #include "TrackBar.h"
@@ -43,12 +44,6 @@ const char* const TForm1::kMailAddress = "vardin@example.org";
 namespace {
 
 constexpr int kDesignedHeight = 456;
-// The largest frame (both borders, or title bar and bottom border) taken as the window manager's:
-// with it every control still fits in the client area of a 430 x 400 window. What Qt measures
-// beyond it is no frame (weston's X11 frames, which publish no extents, count their drop shadow)
-// and is not subtracted.
-constexpr int kMaxFrameWidth = 12;
-constexpr int kMaxFrameHeight = 48;
 constexpr const char* kImageHint = "Select which resistor to parallel";
 // A resistor's bounds as created and as its default button sets them.
 const char* const kDefaultMin = "1";
@@ -390,12 +385,7 @@ void TForm1::FormCreate() {
     header->adjustSize();
 }
 
-QSize TForm1::FrameExtra() const {
-    if (!isWindow()) return {0, 0};
-    const QSize extra = frameGeometry().size() - geometry().size();
-    const auto plausible = [](int value, int most) { return value >= 0 && value <= most ? value : 0; };
-    return {plausible(extra.width(), kMaxFrameWidth), plausible(extra.height(), kMaxFrameHeight)};
-}
+QSize TForm1::FrameExtra() const { return isWindow() ? ScreenFit::FrameExtra(*this) : QSize(0, 0); }
 
 void TForm1::FormResize() {
     const QSize extra = FrameExtra();
@@ -448,13 +438,8 @@ void TForm1::FitOnScreen(const QSize& outer) {
     // Where the designed position puts part of the frame off the screen (a large scale factor), the
     // window moves just enough to lie on the available area; an axis it cannot fit on starts at the
     // area's edge.
-    const QRect area = screen()->availableGeometry();
-    const auto fit = [](int at, int size, int start, int length) {
-        return size > length ? start : std::clamp(at, start, start + length - size);
-    };
     const QPoint at = frameGeometry().topLeft();
-    const QPoint to(fit(at.x(), outer.width(), area.left(), area.width()),
-                    fit(at.y(), outer.height(), area.top(), area.height()));
+    const QPoint to = ScreenFit::Place(at, outer, screen()->availableGeometry());
     if (to != at) move(to);
 }
 

@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: MIT
 """Real-window test at a large scale factor: the window opens wholly on its screen.
 
-usage: hidpi_test.py VARDIN OPENBOX_RC
+usage: hidpi_test.py VARDIN PROBE OPENBOX_RC
 
 Starts Xvfb with a 1280 x 1024 screen and openbox, and starts VARDIN with QT_SCALE_FACTOR=2: a 640 x 512
 screen to the program, on which the designed place 257,107 would put the frame's right and bottom
 edges off the screen. Checks that openbox's frame lies on the screen, moved no further than needed
 (its right and bottom edges on the screen's), and that Alt+F4 ends the program with exit code 0.
-Then the same at QT_SCALE_FACTOR=3, where the frame is larger than the screen: it starts at the
-screen's top left.
+At scale 2 it also clicks "go", opens "Plot the pairs…" from the memo's context menu and checks that
+the plot window's frame lies on the screen too. Then the same at QT_SCALE_FACTOR=3, where the frame is
+larger than the screen: it starts at the screen's top left.
 
 Exit code 0: passed, 1: failed, 77: skipped because no X server could be started.
 """
@@ -17,20 +18,23 @@ Exit code 0: passed, 1: failed, 77: skipped because no X server could be started
 import os
 import subprocess
 import sys
+import time
 
 import harness
+import x11
 from window_test import (check, client_env, close_with_alt_f4, find_window, frame_of, geometry, log,
-                         settled, start_openbox, start_xvfb, wait_for)
+                         probe_places, run, settled, start_openbox, start_xvfb, wait_for)
 
 SCREEN = (1280, 1024)
 
 
 def test(args, workdir, procs):
-    vardin, openbox_rc = args
+    vardin, probe, openbox_rc = args
     procs["Xvfb"], display = start_xvfb(workdir, "%dx%dx24" % SCREEN)
     env = procs["env"] = client_env(display, workdir)
     log("Xvfb on %s, screen %d x %d" % (display, *SCREEN))
     start_openbox(openbox_rc, env, workdir, procs)
+    places = probe_places(probe, env)  # at scale 1: times the scale factor on the screen
 
     # (scale factor, where the frame is expected): at 2 the frame fits and moves up and left to end at
     # the screen's right and bottom edges; at 3 (a 426 x 341 screen to the program) it cannot fit and
@@ -55,6 +59,27 @@ def test(args, workdir, procs):
                   "scale %d: moved just enough, to end at the screen's right and bottom edges" % scale)
         else:
             check(abs(x) <= scale and abs(y) <= scale, "scale %d: the frame at the screen's top left" % scale)
+
+        if scale == 2:
+            # "go", then the memo's context menu: its last entry (Up from none) is "Plot the pairs…".
+            cx, cy, cw, ch = geometry(window, env)
+            gx, gy, gw, gh = places["gobtn"]
+            run(["xdotool", "mousemove", str(cx + scale * (gx + gw // 2)), str(cy + scale * (gy + gh // 2)),
+                 "click", "1"], env)
+            time.sleep(0.6)
+            mx, my, mw, mh = places["Memo1"]
+            run(["xdotool", "mousemove", str(cx + scale * (mx + mw // 2)), str(cy + scale * (my + mh // 2)),
+                 "click", "3"], env)
+            time.sleep(0.5)
+            run(["xdotool", "key", "Up", "Return"], env)
+            title = "Umiddle 1.275 V, E24, error 10 mV, 37 pairs listed"
+            plot = wait_for("the plot window", lambda: x11.find_window(env, title), timeout=15)
+            px, py, pw, ph = settled(lambda: geometry(frame_of(plot, env), env))
+            log("scale %d: plot frame %d,%d %dx%d" % (scale, px, py, pw, ph))
+            check(0 <= px and px + pw <= SCREEN[0] and 0 <= py and py + ph <= SCREEN[1],
+                  "scale %d: the plot window's frame lies on the screen" % scale)
+            run(["xdotool", "key", "alt+F4"], env)  # closes the plot window, which has the focus
+            wait_for("the plot window to close", lambda: x11.find_window(env, title) is None)
 
         code = close_with_alt_f4(procs["vardin"], env)
         check(code == 0, "scale %d: program ended with exit code %d" % (scale, code))
