@@ -2,10 +2,6 @@
 // The memo's CSV written where the disk fills up or a file size limit stops it: an existing file
 // stays as it was, no new or temporary file stays behind, and the box names the reason. And the
 // busy cursor over the search and the CSV, given back also on a fault.
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
@@ -16,11 +12,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
 
 #include "Controls.h"
 #include "MemoCsv.h"
+#include "SmallDisk.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 
@@ -34,36 +30,6 @@ enum class Stop {
 };
 
 constexpr int kSmall = 16 * 1024;  // far below the 10 V search's CSV of 28224 rows
-
-// Mounts a 16 KiB tmpfs on dir, in a mount namespace of the test's own so that the mount goes
-// with the process whatever happens. False where the test may not mount (no root, a container).
-bool MountSmallFileSystem(const QString& dir) {
-    static const bool ownNamespace =
-        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return ownNamespace &&
-           mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0;
-}
-
-// A smaller file size limit for its lifetime, with SIGXFSZ ignored so that a write beyond it
-// fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int);
-};
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -107,10 +73,10 @@ private slots:
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QString dir = scratch.path();
-        if (stop == Stop::FullDisk && !MountSmallFileSystem(dir))
+        if (stop == Stop::FullDisk && !MountSmallFileSystem(dir, kSmall))
             QSKIP("no tmpfs can be mounted here (needs root and a mount namespace)");
         const std::shared_ptr<void> unmount(nullptr, [&](void*) {
-            if (stop == Stop::FullDisk) umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+            if (stop == Stop::FullDisk) UnmountSmallFileSystem(dir);
         });
 
         // An older CSV, half the small size: a save that truncated it in place would lose it.
