@@ -42,9 +42,9 @@ using Take = std::function<void(ChunkSink& sink)>;
 
 // Divider::Search(w, variable, options, sink) with the pairs of each chunk made and handed to
 // a sink of make's on settings.jobs threads, then passed to take in order: the concatenated
-// pairs, the stats (options.stats), the count, the fault and its position, and the end state
-// of w are those of the search on one thread, bit for bit. A fixed lower resistor, one row or
-// one thread run the search alone. At most settings.window chunks are held at a time.
+// pairs, the stats (options.stats; their count of nearer pairs aside, each chunk's own), the count, the fault
+// and its position, and the end state of w are those of the search on one thread, bit for bit. A fixed lower
+// resistor, one row or one thread run the search alone. At most settings.window chunks are held at a time.
 std::size_t Search(Divider::WorkingValues& w, Divider::Variable variable, Divider::SearchOptions options,
                    const Settings& settings, const SinkFactory& make, const Take& take);
 
