@@ -270,8 +270,6 @@ private:
 std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows) {
     SearchJobs::Settings settings;
     settings.jobs = job.jobs;
-    // Past this many pairs a ranking fails where the search meets it: that search runs alone.
-    if (job.order != Order::Search) settings.pairLimit = std::numeric_limits<std::uint32_t>::max();
     Buffers buffers;
     try {
         SearchJobs::Search(

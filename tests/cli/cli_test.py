@@ -536,6 +536,20 @@ class OutOfMemory(unittest.TestCase):
                     self.assertEqual(len(p.stdout.splitlines()), 1)  # the header
 
 
+# Sorted listings: the order of total_ohm as printed, the bound on the pairs kept, the progress line.
+class SortedListings(unittest.TestCase):
+    def test_total_orders_by_the_printed_sum_ties_in_search_order(self):
+        # 1.3 + 1.8 and 1.1 + 2 print the same total_ohm, whose binary sums differ.
+        args = ["divider", "--error", "1", "--format", "csv"]
+        search = list(csv.DictReader(io.StringIO(run(*args)[1])))
+        self.assertGreater(len(search), 4000)
+        for jobs in ("1", "4"):
+            code, out, _ = run(*args, "--sort", "total", "--jobs", jobs)
+            self.assertEqual(code, 0)
+            by_total = list(csv.DictReader(io.StringIO(out)))
+            self.assertEqual(by_total, sorted(search, key=lambda r: decimal.Decimal(r["total_ohm"])), jobs)
+
+
 class SeriesCommand(unittest.TestCase):
     def values(self, *args):
         code, out, err = run("series", *args)
