@@ -154,7 +154,7 @@ public:
         if (outcome_ == Outcome::TakeFailed) std::rethrow_exception(takeError_);
         if (outcome_ == Outcome::Fault) {
             Chunk& c = slots_[written_ % slots_.size()];
-            if (written_ > 0) FaultState(before_, c);
+            if (written_ > 0 && !stopped_) FaultState(before_, c);
             Finish(w, c.w, stats_, evaluated_);
             std::rethrow_exception(c.error);
         }
@@ -192,18 +192,23 @@ private:
             if (!c.done) break;
             lock.unlock();
             std::exception_ptr failed;
+            bool stopped = false;
             try {
-                Add(c);
                 if (c.sink) (*take_)(*c.sink);  // none where making it failed
                 if (!c.error) c.sink.reset();
+            } catch (const StopAt& stop) {
+                WalkTo(c, stop);
+                stopped = true;
             } catch (...) {
                 failed = std::current_exception();
             }
+            Add(c);
             lock.lock();
             if (failed) {
                 takeError_ = failed;
                 Conclude(Outcome::TakeFailed);
             } else if (c.error) {
+                stopped_ = stopped;
                 Conclude(Outcome::Fault);
             } else {
                 before_ = c.w;
@@ -261,6 +266,29 @@ private:
         }
     }
 
+    // The chunk walked again from the end state of the chunk before, to its listed pair stop.pair,
+    // where stop.error ends it.
+    void WalkTo(Chunk& c, const StopAt& stop) {
+        c.w = before_;
+        c.w.RlMin = c.min;
+        c.w.RlMax = c.max;
+        c.stats = {};
+        c.evaluated = 0;
+        c.error = stop.error;
+        SearchOptions options = options_;
+        options.stats = options_.stats ? &c.stats : nullptr;
+        options.nearerThan = c.nearerThan;
+        std::size_t listed = 0;
+        try {
+            c.evaluated =
+                Divider::Search(c.w, variable_, options, Divider::PairSink([&](const Divider::ListedPair&) {
+                                    if (listed++ == stop.pair) std::rethrow_exception(stop.error);
+                                }));
+        } catch (...) {
+            c.error = std::current_exception();
+        }
+    }
+
     // The state where chunk i faults, walked again from the end of the chunk before, whose
     // end state the search carries into it (the faulting pair may leave fields unwritten).
     void FaultState(const WorkingValues& before, Chunk& c) const {
@@ -306,6 +334,7 @@ private:
     std::size_t written_ = 0;             // chunks taken back
     std::atomic<std::size_t> stopAt_{0};  // chunks from here on are not walked
     bool taking_ = false;                 // a thread is in TakeReady
+    bool stopped_ = false;                // the fault is a StopAt's, its chunk walked to it
     Outcome outcome_ = Outcome::Running;
     std::exception_ptr takeError_;
     // Of the chunks taken: the end state of the last, the count, the nearest pair.

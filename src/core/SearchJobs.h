@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -39,6 +40,14 @@ using SinkFactory = std::function<std::unique_ptr<ChunkSink>(bool alone)>;
 // call seeing what the calls before it did. What it throws ends the search: the threads stop
 // and it propagates on the calling thread.
 using Take = std::function<void(ChunkSink& sink)>;
+
+// Thrown by take: the search ends in the chunk just taken at its listed pair `pair` (from 0) with
+// error raised there, as if the chunk's sink had thrown it on that pair. The chunk is walked again
+// to it, so the count, the stats and the end state are those of the search on one thread.
+struct StopAt {
+    std::size_t pair;
+    std::exception_ptr error;
+};
 
 // Divider::Search(w, variable, options, sink) with the pairs of each chunk made and handed to
 // a sink of make's on settings.jobs threads, then passed to take in order: the concatenated

@@ -366,6 +366,60 @@ TEST(SearchJobs, AChunkCostsItsRowsAlone) {
     }
 }
 
+// A take that stops the search within its chunk (StopAt, as the command line's ranking does where
+// the records would pass their bound) ends it as a sink throwing at that pair on one thread does:
+// the same lines before it, count, stats and end state.
+TEST(SearchJobs, ATakeStoppingWithinItsChunkGivesTheOneThreadStop) {
+    struct Full {};
+    const std::vector<Job> all = Jobs();
+    for (const Job& job : all) {
+        const Outcome whole = OneThread(job);
+        if (!whole.fault.empty() || whole.lines.size() < 3) continue;
+        for (const std::size_t at : {std::size_t{0}, whole.lines.size() / 3, whole.lines.size() - 1}) {
+            Outcome one;
+            one.w = job.w;
+            Divider::SearchOptions options = job.options;
+            options.stats = &one.stats;
+            EXPECT_THROW(Divider::Search(one.w, job.variable, options,
+                                         Divider::PairSink([&](const Divider::ListedPair& p) {
+                                             if (one.lines.size() == at) throw Full{};
+                                             one.lines.emplace_back(p.line);
+                                         })),
+                         Full);
+            for (const Split& s : {Split{2, 1, 1}, Split{4, 3, 0}, Split{8, 0, 0}}) {
+                SCOPED_TRACE(std::string(job.name) + ", at " + std::to_string(at) + ", " +
+                             std::to_string(s.jobs) + " threads, rows " + std::to_string(s.chunkRows));
+                Outcome many;
+                many.w = job.w;
+                Divider::SearchOptions chunked = job.options;
+                chunked.stats = &many.stats;
+                std::atomic<int> alive{0}, most{0};
+                EXPECT_THROW(SearchJobs::Search(
+                                 many.w, job.variable, chunked, {s.jobs, s.chunkRows, s.window},
+                                 [&](bool) { return std::make_unique<Lines>(alive, most); },
+                                 [&](SearchJobs::ChunkSink& sink) {
+                                     const auto& lines = static_cast<Lines&>(sink).lines;
+                                     const std::size_t room = at - many.lines.size();
+                                     if (lines.size() > room) {
+                                         many.lines.insert(many.lines.end(), lines.begin(),
+                                                           lines.begin() + room);
+                                         throw SearchJobs::StopAt{room, std::make_exception_ptr(Full{})};
+                                     }
+                                     many.lines.insert(many.lines.end(), lines.begin(), lines.end());
+                                 }),
+                             Full);
+                EXPECT_TRUE(many.lines == one.lines);
+                EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+                EXPECT_EQ(many.stats.any, one.stats.any);
+                EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
+                EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
+                EXPECT_EQ(BitsOf(many.stats.closest.ru), BitsOf(one.stats.closest.ru));
+                EXPECT_EQ(Differences(many.w, one.w), "");
+            }
+        }
+    }
+}
+
 // The jobs above do what they are there for: faults after lines, at the places named.
 TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
     for (const Job& job : Jobs()) {
