@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace Cli {
 namespace {
@@ -22,6 +24,7 @@ struct Decimal {
 // False for a value that is not positive and finite.
 bool ToDecimal(float v, Decimal& d) {
     if (!(v > 0.0f) || !std::isfinite(v)) return false;
+    d = Decimal{};
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
     const char* p = text;
@@ -45,18 +48,22 @@ bool ToDecimal(float v, Decimal& d) {
 constexpr std::uint64_t kPowers[10] = {1,      10,      100,      1000,      10000,
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
-// A sum's digits, the units of 10^low last, in n characters.
-void SumDigits(char* s, int n, const Decimal& a, const Decimal& b, int low) {
-    std::memset(s, 0, static_cast<std::size_t>(n));
+constexpr std::uint64_t kLimb = 1000000000;  // a sum's limbs in base 10^9
+constexpr int kLimbs = 14;                   // exponents span less than 110 digits over the float range
+
+// The sum a + b in its first n limbs from 10^low up, least first.
+void SumLimbs(std::uint64_t* limbs, int n, const Decimal& a, const Decimal& b, int low) {
+    std::fill(limbs, limbs + n, 0);
     for (const Decimal* t : {&a, &b}) {
-        unsigned carry = 0;
-        std::uint64_t digits = t->digits;
-        for (int i = n - 1 - (t->exponent - low); i >= 0 && (digits != 0 || carry != 0); --i) {
-            const unsigned d = static_cast<unsigned>(s[i]) + static_cast<unsigned>(digits % 10) + carry;
-            s[i] = static_cast<char>(d % 10);
-            carry = d / 10;
-            digits /= 10;
-        }
+        const int shift = t->exponent - low;
+        const std::uint64_t scaled = t->digits * kPowers[shift % 9];  // below 10^18
+        const int at = shift / 9;
+        limbs[at] += scaled % kLimb;
+        limbs[at + 1] += scaled / kLimb;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        limbs[i + 1] += limbs[i] / kLimb;
+        limbs[i] %= kLimb;
     }
 }
 
@@ -69,26 +76,65 @@ int CompareSums(const Decimal& a1, const Decimal& b1, const Decimal& a2, const D
         const std::uint64_t x = scaled(a1) + scaled(b1), y = scaled(a2) + scaled(b2);
         return x < y ? -1 : x > y;
     }
-    char x[128], y[128];  // exponents span less than 100 over the float range
-    const int n = high - low + 11;
-    SumDigits(x, n, a1, b1, low);
-    SumDigits(y, n, a2, b2, low);
-    const int c = std::memcmp(x, y, static_cast<std::size_t>(n));
-    return c < 0 ? -1 : c > 0;
+    const int n = (high - low) / 9 + 3;  // room for the top term's two limbs and a carry
+    std::uint64_t x[kLimbs], y[kLimbs];
+    SumLimbs(x, n, a1, b1, low);
+    SumLimbs(y, n, a2, b2, low);
+    for (int i = n - 1; i >= 0; --i) {
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    }
+    return 0;
 }
 
-// The pairs' total_ohm compared: the binary sums where they are far enough apart for the texts'
-// rounding (half an ulp of each float, 2^-24 of it) not to matter, else the exact decimal sums.
-int CompareTotals(const Divider::PairValues& a, const Divider::PairValues& b) {
-    const double x = static_cast<double>(a.rl) + static_cast<double>(a.ru);
-    const double y = static_cast<double>(b.rl) + static_cast<double>(b.ru);
-    const double margin = (std::fabs(x) + std::fabs(y)) * 0x1p-20 + 0x1p-140;
-    if (x < y - margin) return -1;
-    if (x > y + margin) return 1;
-    Decimal a1, b1, a2, b2;
-    if (ToDecimal(a.rl, a1) && ToDecimal(a.ru, b1) && ToDecimal(b.rl, a2) && ToDecimal(b.ru, b2)) {
-        return CompareSums(a1, b1, a2, b2);
+// The decimals of the floats met, kept by their bits (a search has few distinct resistor values).
+class Decimals {
+public:
+    bool Of(float v, Decimal& d) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Entry& e = entries_[(bits * 2654435761u) >> (32 - kBits)];
+        if (!e.set || e.bits != bits) {
+            e.set = ToDecimal(v, e.d);
+            e.bits = bits;
+            if (!e.set) return false;
+        }
+        d = e.d;
+        return true;
     }
+
+private:
+    static constexpr int kBits = 16;
+    struct Entry {
+        Decimal d;
+        std::uint32_t bits = 0;
+        bool set = false;
+    };
+    std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << kBits);
+};
+
+double BinarySum(const Divider::PairValues& p) {
+    return static_cast<double>(p.rl) + static_cast<double>(p.ru);
+}
+
+// True when binary sums x <= y are too close for their order to be that of the texts' sums (each
+// text within half an ulp, 2^-24, of its float).
+bool Near(double x, double y) { return !(x < y - ((std::fabs(x) + std::fabs(y)) * 0x1p-20 + 0x1p-140)); }
+
+// The pairs' total_ohm compared: the binary sums where they are far enough apart, else the exact
+// decimal sums (their decimals from cache where one is given).
+int CompareTotals(const Divider::PairValues& a, const Divider::PairValues& b, Decimals* cache = nullptr) {
+    const double x = BinarySum(a), y = BinarySum(b);
+    if (x < y ? !Near(x, y) : y < x && !Near(y, x)) return x < y ? -1 : 1;
+    // A term in common: the other terms' order, that of their texts (a float's shortest text
+    // rises with it).
+    const auto order = [](float p, float q) { return p < q ? -1 : p > q; };
+    if (a.rl == b.rl) return order(a.ru, b.ru);
+    if (a.ru == b.ru) return order(a.rl, b.rl);
+    if (a.rl == b.ru) return order(a.ru, b.rl);
+    if (a.ru == b.rl) return order(a.rl, b.ru);
+    const auto of = [cache](float v, Decimal& d) { return cache ? cache->Of(v, d) : ToDecimal(v, d); };
+    Decimal a1, b1, a2, b2;
+    if (of(a.rl, a1) && of(a.ru, b1) && of(b.rl, a2) && of(b.ru, b2)) return CompareSums(a1, b1, a2, b2);
     return x < y ? -1 : x > y;  // not a search's pair: the binary sums
 }
 
@@ -179,6 +225,31 @@ void Ranking::Clear() {
     std::vector<Record>().swap(best_);
 }
 
+// By total: sorted by the binary sums first, then each run of sums too near to tell apart (every
+// one near the next) by the texts' sums; sums farther apart than that are in their texts' order.
+void Ranking::SortRun(std::deque<Record>::iterator begin, std::deque<Record>::iterator end) const {
+    const auto before = [this](const Record& a, const Record& b) { return Before(a, b); };
+    if (order_ != Order::Total) {
+        std::sort(begin, end, before);
+        return;
+    }
+    std::sort(begin, end, [](const Record& a, const Record& b) {
+        const double x = BinarySum(a.pair), y = BinarySum(b.pair);
+        return x != y ? x < y : a.seq < b.seq;
+    });
+    Decimals cache;
+    const auto exact = [&cache](const Record& a, const Record& b) {
+        const int c = CompareTotals(a.pair, b.pair, &cache);
+        return c != 0 ? c < 0 : a.seq < b.seq;
+    };
+    for (auto i = begin; i != end;) {
+        auto j = i + 1;
+        while (j != end && Near(BinarySum((j - 1)->pair), BinarySum(j->pair))) ++j;
+        if (j - i > 1) std::sort(i, j, exact);
+        i = j;
+    }
+}
+
 void Ranking::ForEach(const std::function<void(const Divider::PairValues&)>& f) {
     const auto before = [this](const Record& a, const Record& b) { return Before(a, b); };
     if (heap_) {
@@ -191,8 +262,8 @@ void Ranking::ForEach(const std::function<void(const Divider::PairValues&)>& f) 
     next.insert(next.end(), runs_.begin(), runs_.end());
     end.push_back(all_.size());
     for (std::size_t i = 0; i < next.size(); ++i) {
-        std::sort(all_.begin() + static_cast<std::ptrdiff_t>(next[i]),
-                  all_.begin() + static_cast<std::ptrdiff_t>(end[i]), before);
+        SortRun(all_.begin() + static_cast<std::ptrdiff_t>(next[i]),
+                all_.begin() + static_cast<std::ptrdiff_t>(end[i]));
     }
     for (std::size_t written = 0; written < limit_; ++written) {
         std::size_t best = next.size();
