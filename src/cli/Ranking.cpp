@@ -15,9 +15,10 @@ namespace {
 constexpr std::uint64_t kWrap = std::uint64_t{1} << 32;  // a record's seq wraps here
 constexpr std::size_t kMostHeap = std::size_t{1} << 31;  // a larger limit keeps every pair
 
-// A float's shortest text (std::to_chars, as Results writes it) as digits * 10^exponent.
+// A float's shortest text (std::to_chars, as Results::Shortest writes it: "0.1", "9999989760",
+// "1e+07") as digits * 10^exponent, the digits without trailing zeros.
 struct Decimal {
-    std::uint64_t digits = 0;  // at most 9 of them
+    std::uint64_t digits = 0;  // at most 14 of them, the text being no longer than "1.2345678e+09"
     int exponent = 0;
 };
 
@@ -25,8 +26,8 @@ struct Decimal {
 bool ToDecimal(float v, Decimal& d) {
     if (!(v > 0.0f) || !std::isfinite(v)) return false;
     d = Decimal{};
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+    char text[64];
+    const char* const end = std::to_chars(text, text + sizeof text, v).ptr;
     const char* p = text;
     int fraction = 0;
     bool point = false;
@@ -39,9 +40,13 @@ bool ToDecimal(float v, Decimal& d) {
         fraction += point;
     }
     int exponent = 0;
-    const bool negative = p + 1 != end && p[1] == '-';
-    std::from_chars(p + 2, end, exponent);
-    d.exponent = (negative ? -exponent : exponent) - fraction;
+    if (p != end) {
+        const bool negative = p + 1 != end && p[1] == '-';
+        std::from_chars(p + 2, end, exponent);
+        if (negative) exponent = -exponent;
+    }
+    d.exponent = exponent - fraction;
+    for (; d.digits % 10 == 0; d.digits /= 10) ++d.exponent;
     return true;
 }
 
@@ -49,17 +54,20 @@ constexpr std::uint64_t kPowers[10] = {1,      10,      100,      1000,      100
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
 constexpr std::uint64_t kLimb = 1000000000;  // a sum's limbs in base 10^9
-constexpr int kLimbs = 14;                   // exponents span less than 110 digits over the float range
+constexpr int kLimbs = 18;                   // exponents span less than 130 digits over the float range
 
 // The sum a + b in its first n limbs from 10^low up, least first.
 void SumLimbs(std::uint64_t* limbs, int n, const Decimal& a, const Decimal& b, int low) {
     std::fill(limbs, limbs + n, 0);
     for (const Decimal* t : {&a, &b}) {
-        const int shift = t->exponent - low;
-        const std::uint64_t scaled = t->digits * kPowers[shift % 9];  // below 10^18
-        const int at = shift / 9;
-        limbs[at] += scaled % kLimb;
-        limbs[at + 1] += scaled / kLimb;
+        // Its digits in two parts below 10^9, each scaled below 10^17 onto two limbs.
+        const std::uint64_t parts[2] = {t->digits % kLimb, t->digits / kLimb};
+        for (int k = 0; k < 2; ++k) {
+            const int shift = t->exponent + 9 * k - low;
+            const std::uint64_t scaled = parts[k] * kPowers[shift % 9];
+            limbs[shift / 9] += scaled % kLimb;
+            limbs[shift / 9 + 1] += scaled / kLimb;
+        }
     }
     for (int i = 0; i + 1 < n; ++i) {
         limbs[i + 1] += limbs[i] / kLimb;
@@ -71,12 +79,13 @@ void SumLimbs(std::uint64_t* limbs, int n, const Decimal& a, const Decimal& b, i
 int CompareSums(const Decimal& a1, const Decimal& b1, const Decimal& a2, const Decimal& b2) {
     const int low = std::min({a1.exponent, b1.exponent, a2.exponent, b2.exponent});
     const int high = std::max({a1.exponent, b1.exponent, a2.exponent, b2.exponent});
-    if (high - low <= 9) {  // below 2 * 10^18 each
+    const bool short9 = a1.digits < kLimb && b1.digits < kLimb && a2.digits < kLimb && b2.digits < kLimb;
+    if (short9 && high - low <= 9) {  // below 2 * 10^18 each
         const auto scaled = [low](const Decimal& d) { return d.digits * kPowers[d.exponent - low]; };
         const std::uint64_t x = scaled(a1) + scaled(b1), y = scaled(a2) + scaled(b2);
         return x < y ? -1 : x > y;
     }
-    const int n = (high - low) / 9 + 3;  // room for the top term's two limbs and a carry
+    const int n = (high - low) / 9 + 4;  // room for the top term's upper part, its two limbs and a carry
     std::uint64_t x[kLimbs], y[kLimbs];
     SumLimbs(x, n, a1, b1, low);
     SumLimbs(y, n, a2, b2, low);

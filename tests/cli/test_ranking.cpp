@@ -123,12 +123,31 @@ TEST(Ranking, PastTheOrdersThirtyTwoBits) {
 TEST(Ranking, ByTheTotalAsPrinted) {
     // Deviations from 100 up name them.
     std::vector<PairValues> pairs = {
-        Pair(1.3f, 1.8f, 100),       Pair(1.1f, 2.0f, 101),       Pair(1.2f, 1.9f, 102),
-        Pair(3.0f, 0.1f, 103),       Pair(1.0f, 2.1f, 104),       Pair(1e-30f, 1.0f, 105),
-        Pair(1.0f, 2e-30f, 106),     Pair(1.0f, 1e-30f, 107),     Pair(3e30f, 1e-20f, 108),
-        Pair(3e30f, 2e-20f, 109),    Pair(1.0000001f, 1.0f, 110), Pair(1.0f, 1.0000001f, 111),
-        Pair(2.0f, 0.0000001f, 112), Pair(1e-40f, 1e-40f, 113),   Pair(2e-40f, 1e-45f, 114),
-        Pair(3.4e38f, 3.4e38f, 115), Pair(3.4e38f, 1e-45f, 116),  Pair(3.4e38f, 2e-45f, 117),
+        Pair(1.3f, 1.8f, 100),
+        Pair(1.1f, 2.0f, 101),
+        Pair(1.2f, 1.9f, 102),
+        Pair(3.0f, 0.1f, 103),
+        Pair(1.0f, 2.1f, 104),
+        Pair(1e-30f, 1.0f, 105),
+        Pair(1.0f, 2e-30f, 106),
+        Pair(1.0f, 1e-30f, 107),
+        Pair(3e30f, 1e-20f, 108),
+        Pair(3e30f, 2e-20f, 109),
+        Pair(1.0000001f, 1.0f, 110),
+        Pair(1.0f, 1.0000001f, 111),
+        Pair(2.0f, 0.0000001f, 112),
+        Pair(1e-40f, 1e-40f, 113),
+        Pair(2e-40f, 1e-45f, 114),
+        Pair(3.4e38f, 3.4e38f, 115),
+        Pair(3.4e38f, 1e-45f, 116),
+        Pair(3.4e38f, 2e-45f, 117),
+        // No term in common, terms 15 decades apart: 1e10 + 1e-5 above 5e9 + 5e9.
+        Pair(1e10f, 1e-5f, 118),
+        Pair(5e9f, 5e9f, 119),
+        Pair(2e9f, 8e9f, 120),
+        Pair(1e-5f, 1e10f, 121),
+        Pair(3e9f, 7e9f, 122),
+        Pair(9.99999e9f, 1e4f, 123),
     };
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> any(0.5f, 4.0f);
@@ -152,6 +171,9 @@ TEST(Ranking, ByTheTotalAsPrinted) {
     EXPECT_LT(at(101), at(102));
     EXPECT_LT(at(102), at(103));
     EXPECT_LT(at(103), at(104));
+    EXPECT_LT(at(119), at(120));
+    EXPECT_LT(at(122), at(118));
+    EXPECT_LT(at(118), at(121));
 }
 
 // A bound on the records: Full at the first pair past it, kept one by one or merged (merged() the
