@@ -4,7 +4,9 @@
 # --error 1000 (8.3 M pairs, every one listed, to /dev/null) and --best 5 over the same job.
 # Rounds interleave the thread counts; prints each one's median with min-max, its speed-up
 # over the first count's median, and of one more run its peak RSS and CPU time (user + system,
-# every thread): the work the threads add.
+# every thread): the work the threads add. The third job, values: a --values list of 20 000
+# values spread evenly on a log scale from 1 to 1M, both resistors over it, at --error 0 (400 M
+# pairs, none listed: the split's own cost, chunks of one row).
 # Usage: bench/jobs.sh [build-dir] [N ...]     (default: build, 1 2 4 8 10)
 #   VARDIN_BENCH_CPUS  the CPUs to pin to (taskset -c list, default 5-14)
 #   VARDIN_BENCH_ROUNDS rounds (default 7)
@@ -17,9 +19,12 @@ counts=("$@")
 cli="$build/src/cli/vardin-cli"
 cpus=${VARDIN_BENCH_CPUS:-5-14}
 rounds=${VARDIN_BENCH_ROUNDS:-7}
-job=(divider --series E192 --upper 1e-5:1e10 --lower 1e-5:1e10 --error 1000)
-kinds=(listed best5)
-declare -A extra=([listed]="" [best5]="--best 5")
+values=$(mktemp)
+trap 'rm -f "$values"' EXIT
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%.9g\n", 10 ^ (6 * i / 20000) }' >"$values"
+job=(divider --series E192 --upper 1e-5:1e10 --lower 1e-5:1e10)
+kinds=(listed best5 values)
+declare -A extra=([listed]="--error 1000" [best5]="--error 1000 --best 5" [values]="--values $values --error 0")
 declare -A times
 
 once() {  # kind, N: milliseconds of one run

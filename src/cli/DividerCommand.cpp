@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "DividerCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -14,9 +20,18 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
 #if defined(__linux__)
 #include <sched.h>
+#endif
+#ifdef _WIN32
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/resource.h>
 #endif
 
 #include "Divider.h"
@@ -69,6 +84,7 @@ struct Job {
     std::vector<float> values;  // --values
     Order order = Order::Search;
     std::size_t limit = std::numeric_limits<std::size_t>::max();
+    std::uint64_t most = std::numeric_limits<std::uint64_t>::max();  // pairs a ranking keeps at a time
     Format format = Format::Text;
     unsigned jobs = 1;   // threads on the search
     std::string inputs;  // as JSON
@@ -88,6 +104,125 @@ unsigned UsableCpus() {
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
+
+#if defined(__linux__)
+// The memory.max (cgroup v2) or memory.limit_in_bytes (v1) of the process's cgroup and those above
+// it, the lowest; none where no limit is set or the files are not there.
+std::uint64_t CgroupLimit() {
+    std::uint64_t lowest = std::numeric_limits<std::uint64_t>::max();
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(groups, line)) {
+        const auto second = line.find(':', line.find(':') + 1);
+        if (second == std::string::npos) continue;
+        const std::string controllers = line.substr(line.find(':') + 1, second - line.find(':') - 1);
+        const bool v2 = controllers.empty();
+        if (!v2 && controllers.find("memory") == std::string::npos) continue;
+        std::string path = line.substr(second + 1);
+        const std::string root = v2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/memory";
+        const char* file = v2 ? "/memory.max" : "/memory.limit_in_bytes";
+        for (;;) {
+            std::ifstream limit(root + path + file);
+            std::uint64_t bytes = 0;
+            if (limit >> bytes) lowest = std::min(lowest, bytes);  // "max" reads as none
+            if (path.empty() || path == "/") break;
+            path.erase(path.rfind('/'));
+        }
+    }
+    return lowest;
+}
+#endif
+
+// The memory the process may take: the machine's physical memory, or its address-space limit
+// (RLIMIT_AS) or cgroup limit where lower; none where nothing is known.
+std::uint64_t MemoryLimit() {
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+#ifdef _WIN32
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status)) limit = status.ullTotalPhys;
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        limit = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    rlimit as{};
+    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
+        limit = std::min<std::uint64_t>(limit, as.rlim_cur);
+    }
+#endif
+#if defined(__linux__)
+    limit = std::min(limit, CgroupLimit());
+#endif
+    return limit;
+}
+
+bool IsTerminal(int fd) {
+#ifdef _WIN32
+    return _isatty(fd) != 0;
+#else
+    return isatty(fd) != 0;
+#endif
+}
+
+// A ranked search's progress on stderr, where stderr is a terminal and the search runs over a
+// second: one line rewritten in place, cleared before the pairs are written.
+class Progress {
+public:
+    enum Phase { kSearching, kSorting };
+
+    explicit Progress(bool shown) {
+        if (shown) thread_ = std::thread([this] { Run(); });
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    ~Progress() { Stop(); }
+
+    // The pairs listed so far, from any thread.
+    void Listed(std::uint64_t n) { listed_.store(n, std::memory_order_relaxed); }
+    void Sorting() { phase_.store(kSorting, std::memory_order_relaxed); }
+
+    // Clears the line; nothing is shown after.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::size_t width = 0;
+        std::chrono::milliseconds wait(1000);
+        while (!wake_.wait_for(lock, wait, [this] { return stop_; })) {
+            wait = std::chrono::milliseconds(250);
+            char line[120];
+            const auto n = static_cast<unsigned long long>(listed_.load(std::memory_order_relaxed));
+            const int length =
+                phase_.load(std::memory_order_relaxed) == kSearching
+                    ? std::snprintf(line, sizeof line, "%s: searching, %llu pairs listed", kProgram, n)
+                    : std::snprintf(line, sizeof line, "%s: sorting %llu pairs", kProgram, n);
+            const auto size = static_cast<std::size_t>(std::max(0, length));
+            std::fprintf(stderr, "\r%s%*s", line, static_cast<int>(width > size ? width - size : 0), "");
+            std::fflush(stderr);
+            width = std::max(width, size);
+        }
+        if (width > 0) {
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(width), "");
+            std::fflush(stderr);
+        }
+    }
+
+    std::atomic<std::uint64_t> listed_{0};
+    std::atomic<int> phase_{kSearching};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 constexpr const char* kSolved[] = {"top", "tap", "bottom"};
 
@@ -203,14 +338,16 @@ private:
 class ChunkPairs : public SearchJobs::ChunkSink {
 public:
     ChunkPairs(const Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows, Buffers& buffers,
-               bool alone)
+               Progress& progress, std::uint64_t& listed, bool alone)
         : job_(job),
           format_(format),
           ranking_(ranking),
           rows_(rows),
           buffers_(buffers),
+          progress_(progress),
+          listed_(listed),
           alone_(alone),
-          own_(job.order, job.limit),
+          own_(job.order, job.limit, job.most),
           bytes_(alone ? std::string() : buffers.Get()) {
         if (!alone && job.order == Order::Search && bytes_.capacity() < kChunkBytes)
             bytes_.reserve(kChunkBytes);
@@ -225,12 +362,19 @@ public:
         if (alone_) {
             if (job_.order != Order::Search) {
                 ranking_.Add(p);
+                if ((++listed_ & 0xffff) == 0) progress_.Listed(listed_);
             } else if (rows_ < job_.limit) {
                 format_.Pair(p, p.line);
                 ++rows_;
             }
         } else if (job_.order != Order::Search) {
-            own_.Add(p);
+            try {
+                own_.Add(p);
+            } catch (const Ranking::Full&) {
+                full_ = std::current_exception();
+                throw;
+            }
+            ++count_;
         } else if (count_ < job_.limit) {
             format_.AppendPair(bytes_, p, p.line);
             ++count_;
@@ -238,10 +382,18 @@ public:
         }
     }
 
+    // Where the ranking fills up, the search stops at the pair that passed its bound, as on one thread.
     void Take() {
         if (alone_) return;
         if (job_.order != Order::Search) {
-            ranking_.Merge(own_);
+            try {
+                ranking_.Merge(own_);
+            } catch (const Ranking::Full&) {
+                throw SearchJobs::StopAt{ranking_.merged(), std::current_exception()};
+            }
+            if (full_) throw SearchJobs::StopAt{count_, full_};
+            listed_ += count_;
+            progress_.Listed(listed_);
             return;
         }
         const std::size_t n = std::min(count_, job_.limit - rows_);
@@ -257,27 +409,31 @@ private:
     Ranking& ranking_;
     std::size_t& rows_;
     Buffers& buffers_;
+    Progress& progress_;
+    std::uint64_t& listed_;  // pairs ranked so far
     const bool alone_;
     Ranking own_;
+    std::exception_ptr full_;  // own_ filled up
     std::string bytes_;
     std::size_t count_ = 0;
     std::vector<std::size_t> ends_;  // of each pair's bytes, where a limit may cut them
 };
 
 // Runs the search into format, or into ranking when another order is asked for; the fault
-// that ended it, if one did (out of memory drops the pairs ranked). A failed write ends it
-// with WriteError.
-std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows) {
+// that ended it, if one did (out of memory, or more pairs to rank than it holds, drops the pairs
+// ranked). A failed write ends it with WriteError.
+std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows,
+                                Progress& progress) {
     SearchJobs::Settings settings;
     settings.jobs = job.jobs;
-    // Past this many pairs a ranking fails where the search meets it: that search runs alone.
-    if (job.order != Order::Search) settings.pairLimit = std::numeric_limits<std::uint32_t>::max();
     Buffers buffers;
+    std::uint64_t listed = 0;
     try {
         SearchJobs::Search(
             job.w, job.variable, job.options, settings,
             [&](bool alone) {
-                return std::make_unique<ChunkPairs>(job, format, ranking, rows, buffers, alone);
+                return std::make_unique<ChunkPairs>(job, format, ranking, rows, buffers, progress, listed,
+                                                    alone);
             },
             [](SearchJobs::ChunkSink& sink) { static_cast<ChunkPairs&>(sink).Take(); });
     } catch (const Extended::Fault& f) {
@@ -285,9 +441,13 @@ std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, 
     } catch (const std::bad_alloc&) {
         ranking.Clear();
         return std::string("out of memory");
+    } catch (const Ranking::Full& e) {
+        ranking.Clear();
+        return std::string(e.what());
     } catch (const std::length_error& e) {
         return std::string(e.what());
     }
+    progress.Listed(ranking.Kept());
     return std::nullopt;
 }
 
@@ -310,15 +470,22 @@ int RunDivider(const DividerArgs& args, Writer& out) {
     ReadInputs(args, job);
     Divider::SearchStats stats;
     job.options.stats = &stats;
+    const bool ranked = job.order != Order::Search;
+    if (ranked) job.most = MemoryLimit() / Ranking::kRecordBytes;
     const auto format = MakeFormat(job.format, out, job.w, job.variable, job.inputs);
     format->Begin();
-    Ranking ranking(job.order, job.limit);
+    Ranking ranking(job.order, job.limit, job.most);
     std::size_t rows = 0;
-    const std::optional<std::string> fault = Walk(job, *format, ranking, rows);
+    // Not over a JSON document's open first line on the same terminal.
+    Progress progress(ranked && IsTerminal(2) && !(IsTerminal(1) && job.format == Format::Json));
+    const std::optional<std::string> fault = Walk(job, *format, ranking, rows, progress);
+    progress.Sorting();
     ranking.ForEach([&](const Divider::PairValues& pair) {
+        progress.Stop();
         format->Pair(pair, {});
         ++rows;
     });
+    progress.Stop();
     Summary summary;
     summary.evaluated = stats.evaluated;
     if (fault) summary.fault = &*fault;

@@ -357,18 +357,18 @@ inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, 
 }
 
 // The upper resistor's walk, the same for every lower resistor: the first pass steps it
-// and keeps each value (its end value last), later passes replay them (so a fault of the
-// stepping comes where the first pass meets it, after the lines before it). Moves w.Ru on
-// from the j-th value of the row; false where the row ends.
+// into stepped and keeps each value (its end value last), later passes replay upper (stepped, or
+// the walk given beforehand), so a fault of the stepping comes where the first pass meets it,
+// after the lines before it. Moves w.Ru on from the j-th value of the row; false where the row ends.
 inline bool NextUpper(WorkingValues& w, const SearchOptions& options, std::size_t j,
-                      std::vector<float>& values, bool& complete) {
+                      const std::vector<float>& upper, std::vector<float>& stepped, bool& complete) {
     if (complete) {
-        w.Ru = values[j + 1];
-        return j + 2 != values.size();
+        w.Ru = upper[j + 1];
+        return j + 2 != upper.size();
     }
-    if (values.empty()) values.push_back(w.Ru);
+    if (stepped.empty()) stepped.push_back(w.Ru);
     w.Ru = Step(options, w.Reihe, w.Ru);
-    values.push_back(w.Ru);
+    stepped.push_back(w.Ru);
     complete = w.Ru >= w.RuMax;
     return !complete;
 }
@@ -484,12 +484,13 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     float ruFirst = w.Ru;
     float rlFirst = w.Rl;
     if (!FirstValues<V>(w, options, ruFirst, rlFirst)) return 0;
-    std::vector<float> upper;
-    bool upperComplete = false;
+    std::vector<float> stepped;
+    bool upperComplete = options.upperWalk && !options.ruFixed;
+    const std::vector<float>& upper = upperComplete ? *options.upperWalk : stepped;
     std::vector<Text> upperText;
     Text lowerText{};
     char line[kLineRoom];
-    float closest = std::numeric_limits<float>::infinity();
+    float closest = options.nearerThan;
     Evaluator<R, V> evaluate(w);
     const bool defer = Defers(evaluate);
     Walked walked;
@@ -502,6 +503,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
             if (stats && distance < closest) {
                 closest = distance;
+                ++stats->nearer;
                 stats->any = true;
                 stats->closest = values;
             }
@@ -516,13 +518,14 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
         for (;;) {
             if (!options.ruFixed) w.Ru = ruFirst;
             lowerText.length = 0;
+            if (stats && !options.ruFixed && !upperComplete) ++stats->upperWalks;
             evaluate.Row(w);
             if (ScansRow<R, V>(defer, options.ruFixed, upperComplete)) {
                 ScanReplayedRow(evaluate, w, upper, stats ? &closest : nullptr, walked, note);
             } else {
                 for (std::size_t j = 0;; ++j) {
                     note(j, EvaluatePair(evaluate, defer, w, walked));
-                    if (options.ruFixed || !NextUpper(w, options, j, upper, upperComplete)) break;
+                    if (options.ruFixed || !NextUpper(w, options, j, upper, stepped, upperComplete)) break;
                 }
             }
             if (options.rlFixed) break;

@@ -63,9 +63,11 @@ enum class Walk {
 
 // Filled by Search, also when a fault ends it.
 struct SearchStats {
-    std::size_t evaluated = 0;  // pairs evaluated to the end
-    bool any = false;           // closest holds a pair
-    PairValues closest;         // the first pair of smallest |deviation|
+    std::size_t evaluated = 0;   // pairs evaluated to the end
+    bool any = false;            // closest holds a pair
+    PairValues closest;          // the first pair of smallest |deviation|
+    std::size_t upperWalks = 0;  // rows that stepped the upper walk instead of replaying it
+    std::size_t nearer = 0;      // pairs taken as the closest so far, one after another
 };
 
 // What the check boxes decide (a fixed resistor keeps its working value and
@@ -77,6 +79,13 @@ struct SearchOptions {
     const std::vector<float>* values = nullptr;  // ascending, distinct; for Listed, and Members when set
     ESeries::Id table = ESeries::Id::E192;       // Members without values: this table (ESeries::NextMember)
     SearchStats* stats = nullptr;
+    // The upper walk stepped beforehand from its first value, its end value last, as the first row
+    // keeps it, the stepping without a fault: every row replays it (SearchJobs steps it once for all
+    // its chunks). Null: the first row steps it.
+    const std::vector<float>* upperWalk = nullptr;
+    // stats: only a pair nearer than this (|deviation| below it) becomes the closest, so the scan looks
+    // at none farther (SearchJobs passes the nearest of the chunks before).
+    float nearerThan = std::numeric_limits<float>::infinity();
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),

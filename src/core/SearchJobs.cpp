@@ -20,7 +20,7 @@ using Divider::SearchOptions;
 using Divider::Variable;
 using Divider::WorkingValues;
 
-// A chunk's pairs, about: enough to make a chunk's own upper walk and texts a small share of it.
+// A chunk's pairs, about: enough to make its texts and its hand-back a small share of it.
 constexpr std::size_t kChunkPairs = std::size_t{1} << 15;
 constexpr std::size_t kChunksPerThread = 4;  // at least, where the rows allow it
 
@@ -57,24 +57,25 @@ Rows LowerRows(const WorkingValues& w, const SearchOptions& options, bool maxInc
     return rows;
 }
 
-// The upper walk's length, counted up to most; 0 when it has none or its stepping faults (on
-// the first row, so the search stays whole).
-std::size_t UpperCount(const WorkingValues& w, const SearchOptions& options, std::size_t most) {
-    if (options.ruFixed) return 1;
+// The upper walk as the first row steps it, its end value last; empty when it has none, its
+// stepping faults or stops rising (on the first row, so the search stays whole).
+std::vector<float> UpperWalk(const WorkingValues& w, const SearchOptions& options) {
+    std::vector<float> walk;
+    if (options.ruFixed) return walk;
     float r = 0;
-    if (!Divider::FirstValue(options, w.RuMin, r, w.RuMax)) return 0;
-    std::size_t n = 1;
+    if (!Divider::FirstValue(options, w.RuMin, r, w.RuMax)) return walk;
+    walk.push_back(r);
     try {
-        for (; n < most; ++n) {
+        for (;;) {
             const float next = Divider::NextValue(options, w.Reihe, r);
-            if (Ends(next, w.RuMax, false)) break;
-            if (!(next > r)) return 0;
+            if (!(next > r)) return {};
+            walk.push_back(next);
+            if (Ends(next, w.RuMax, false)) return walk;
             r = next;
         }
     } catch (const Extended::Fault&) {
-        return 0;
+        return {};
     }
-    return n;
 }
 
 // Raised in a chunk that is no longer wanted.
@@ -85,6 +86,7 @@ struct Chunk {
     std::unique_ptr<ChunkSink> sink;
     WorkingValues w;
     Divider::SearchStats stats;
+    float nearerThan = 0;  // the nearest pair's distance in the chunks taken before it was started
     std::size_t evaluated = 0;
     std::exception_ptr error;
     bool done = false;
@@ -103,6 +105,7 @@ public:
         count_ = (rows.values.size() + chunkRows - 1) / chunkRows;
         stopAt_ = count_;
         before_ = start;
+        stats_.upperWalks = options.upperWalk ? 1 : 0;  // stepped once for every chunk
     }
 
     std::size_t Count() const { return count_; }
@@ -151,7 +154,7 @@ public:
         if (outcome_ == Outcome::TakeFailed) std::rethrow_exception(takeError_);
         if (outcome_ == Outcome::Fault) {
             Chunk& c = slots_[written_ % slots_.size()];
-            if (written_ > 0) FaultState(before_, c);
+            if (written_ > 0 && !stopped_) FaultState(before_, c);
             Finish(w, c.w, stats_, evaluated_);
             std::rethrow_exception(c.error);
         }
@@ -170,6 +173,7 @@ private:
             if (next_ >= stopAt_) return;
             const std::size_t i = next_++;
             Chunk& c = slots_[i % slots_.size()];
+            c.nearerThan = nearest_;
             lock.unlock();
             Walk(i, c);
             lock.lock();
@@ -188,21 +192,27 @@ private:
             if (!c.done) break;
             lock.unlock();
             std::exception_ptr failed;
+            bool stopped = false;
             try {
-                Add(c);
                 if (c.sink) (*take_)(*c.sink);  // none where making it failed
                 if (!c.error) c.sink.reset();
+            } catch (const StopAt& stop) {
+                WalkTo(c, stop);
+                stopped = true;
             } catch (...) {
                 failed = std::current_exception();
             }
+            Add(c);
             lock.lock();
             if (failed) {
                 takeError_ = failed;
                 Conclude(Outcome::TakeFailed);
             } else if (c.error) {
+                stopped_ = stopped;
                 Conclude(Outcome::Fault);
             } else {
                 before_ = c.w;
+                if (stats_.any) nearest_ = std::fabs(stats_.closest.deviation);
                 c.done = false;
                 if (++written_ == count_) Conclude(Outcome::Done);
                 work_.notify_all();
@@ -219,6 +229,8 @@ private:
     // The chunk's count and nearest pair added to the search's.
     void Add(const Chunk& c) {
         evaluated_ += options_.stats ? c.stats.evaluated : c.evaluated;
+        stats_.upperWalks += c.stats.upperWalks;
+        stats_.nearer += c.stats.nearer;
         if (c.stats.any &&
             (!stats_.any || std::fabs(c.stats.closest.deviation) < std::fabs(stats_.closest.deviation))) {
             stats_.any = true;
@@ -236,6 +248,9 @@ private:
         c.error = nullptr;
         SearchOptions options = options_;
         options.stats = options_.stats ? &c.stats : nullptr;
+        // A pair as near as one of an earlier chunk's is not the search's closest: the scan need
+        // not look at it.
+        options.nearerThan = c.nearerThan;
         try {
             c.sink = make_(false);
             ChunkSink& sink = *c.sink;
@@ -246,6 +261,29 @@ private:
                                               }
                                               sink.Pair(pair);
                                           }));
+        } catch (...) {
+            c.error = std::current_exception();
+        }
+    }
+
+    // The chunk walked again from the end state of the chunk before, to its listed pair stop.pair,
+    // where stop.error ends it.
+    void WalkTo(Chunk& c, const StopAt& stop) {
+        c.w = before_;
+        c.w.RlMin = c.min;
+        c.w.RlMax = c.max;
+        c.stats = {};
+        c.evaluated = 0;
+        c.error = stop.error;
+        SearchOptions options = options_;
+        options.stats = options_.stats ? &c.stats : nullptr;
+        options.nearerThan = c.nearerThan;
+        std::size_t listed = 0;
+        try {
+            c.evaluated =
+                Divider::Search(c.w, variable_, options, Divider::PairSink([&](const Divider::ListedPair&) {
+                                    if (listed++ == stop.pair) std::rethrow_exception(stop.error);
+                                }));
         } catch (...) {
             c.error = std::current_exception();
         }
@@ -296,12 +334,14 @@ private:
     std::size_t written_ = 0;             // chunks taken back
     std::atomic<std::size_t> stopAt_{0};  // chunks from here on are not walked
     bool taking_ = false;                 // a thread is in TakeReady
+    bool stopped_ = false;                // the fault is a StopAt's, its chunk walked to it
     Outcome outcome_ = Outcome::Running;
     std::exception_ptr takeError_;
     // Of the chunks taken: the end state of the last, the count, the nearest pair.
     WorkingValues before_;
     std::size_t evaluated_ = 0;
     Divider::SearchStats stats_;
+    float nearest_ = std::numeric_limits<float>::infinity();  // stats_'s closest distance, under mutex_
 };
 
 std::size_t Alone(WorkingValues& w, Variable variable, const SearchOptions& options, const SinkFactory& make,
@@ -328,13 +368,10 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
     const Rows rows = LowerRows(w, options, variable == Variable::Bottom);
     const std::size_t n = rows.values.size();
     if (n <= 1) return Alone(w, variable, options, make, take);
-    // The upper walk counted as far as the chunk size or the pair limit needs it.
-    const bool limited = settings.pairLimit != std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t limitUppers = settings.pairLimit / n + 1;
-    const std::size_t most =
-        limited ? static_cast<std::size_t>(std::max<std::uint64_t>(kChunkPairs, limitUppers)) : kChunkPairs;
-    const std::size_t uppers = UpperCount(w, options, most);
-    if (uppers == 0 || (limited && static_cast<std::uint64_t>(uppers) * n > settings.pairLimit)) {
+    // Stepped here once, replayed by every chunk: a chunk costs its rows alone.
+    const std::vector<float> upperWalk = UpperWalk(w, options);
+    const std::size_t uppers = options.ruFixed ? 1 : (upperWalk.empty() ? 0 : upperWalk.size() - 1);
+    if (uppers == 0 || static_cast<std::uint64_t>(uppers) * n > settings.pairLimit) {
         return Alone(w, variable, options, make, take);
     }
     std::size_t chunkRows = settings.chunkRows;
@@ -343,7 +380,9 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
             std::max<std::size_t>(1, n / (std::size_t{settings.jobs} * kChunksPerThread));
         chunkRows = std::min(std::max<std::size_t>(1, kChunkPairs / uppers), spread);
     }
-    Runner runner(w, variable, options, rows, chunkRows, make);
+    SearchOptions chunks = options;
+    if (!options.ruFixed) chunks.upperWalk = &upperWalk;
+    Runner runner(w, variable, chunks, rows, chunkRows, make);
     const std::size_t count = runner.Count();
     if (count <= 1) return Alone(w, variable, options, make, take);
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(settings.jobs, count));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -40,11 +41,19 @@ using SinkFactory = std::function<std::unique_ptr<ChunkSink>(bool alone)>;
 // and it propagates on the calling thread.
 using Take = std::function<void(ChunkSink& sink)>;
 
+// Thrown by take: the search ends in the chunk just taken at its listed pair `pair` (from 0) with
+// error raised there, as if the chunk's sink had thrown it on that pair. The chunk is walked again
+// to it, so the count, the stats and the end state are those of the search on one thread.
+struct StopAt {
+    std::size_t pair;
+    std::exception_ptr error;
+};
+
 // Divider::Search(w, variable, options, sink) with the pairs of each chunk made and handed to
 // a sink of make's on settings.jobs threads, then passed to take in order: the concatenated
-// pairs, the stats (options.stats), the count, the fault and its position, and the end state
-// of w are those of the search on one thread, bit for bit. A fixed lower resistor, one row or
-// one thread run the search alone. At most settings.window chunks are held at a time.
+// pairs, the stats (options.stats; their count of nearer pairs aside, each chunk's own), the count, the fault
+// and its position, and the end state of w are those of the search on one thread, bit for bit. A fixed lower
+// resistor, one row or one thread run the search alone. At most settings.window chunks are held at a time.
 std::size_t Search(Divider::WorkingValues& w, Divider::Variable variable, Divider::SearchOptions options,
                    const Settings& settings, const SinkFactory& make, const Take& take);
 

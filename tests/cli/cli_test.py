@@ -582,6 +582,49 @@ class OutOfMemory(unittest.TestCase):
                     self.assertEqual(len(p.stdout.splitlines()), 1)  # the header
 
 
+# Sorted listings: the order of total_ohm as printed, the bound on the pairs kept, the progress line.
+class SortedListings(unittest.TestCase):
+    def test_total_orders_by_the_printed_sum_ties_in_search_order(self):
+        # 1.3 + 1.8 and 1.1 + 2 print the same total_ohm, whose binary sums differ.
+        args = ["divider", "--error", "1", "--format", "csv"]
+        search = list(csv.DictReader(io.StringIO(run(*args)[1])))
+        self.assertGreater(len(search), 4000)
+        for jobs in ("1", "4"):
+            code, out, _ = run(*args, "--sort", "total", "--jobs", jobs)
+            self.assertEqual(code, 0)
+            by_total = list(csv.DictReader(io.StringIO(out)))
+            self.assertEqual(by_total, sorted(search, key=lambda r: decimal.Decimal(r["total_ohm"])), jobs)
+
+    def test_a_long_ranking_shows_its_progress_on_a_terminal_only(self):
+        import pty
+        # 33 M pairs on one thread: some seconds, the line comes after the first.
+        args = [CLI, "divider", "--series", "E192", "--upper", "1e-10:1e20", "--lower", "1e-10:1e20",
+                "--error", "1000", "--best", "3", "--jobs", "1"]
+        master, slave = pty.openpty()
+        p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        err = b""
+        while True:
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # the other end closed
+                break
+            if not data:
+                break
+            err += data
+        os.close(master)
+        out = p.stdout.read()
+        p.stdout.close()
+        self.assertEqual(p.wait(), 0)
+        self.assertRegex(err, rb"^\rvardin-cli: searching, [0-9]+ pairs listed")
+        last = err.rsplit(b"\r", 2)
+        self.assertEqual(last[2], b"")  # cleared: blanks over the line, back to its start
+        self.assertEqual(last[1], b" " * len(last[1]))
+        self.assertGreater(len(last[1]), 30)
+        piped = subprocess.run(args, capture_output=True, timeout=300)
+        self.assertEqual((piped.returncode, piped.stdout, piped.stderr), (0, out, b""))
+
+
 class SeriesCommand(unittest.TestCase):
     def values(self, *args):
         code, out, err = run("series", *args)

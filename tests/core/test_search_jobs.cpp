@@ -213,6 +213,7 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
                 EXPECT_EQ(many.evaluated, one.evaluated);
             }
             EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+            EXPECT_EQ(many.stats.upperWalks, one.stats.upperWalks);
             EXPECT_EQ(many.stats.any, one.stats.any);
             EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
             EXPECT_EQ(BitsOf(many.stats.closest.ru), BitsOf(one.stats.closest.ru));
@@ -280,6 +281,7 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
         EXPECT_TRUE(many.lines == one.lines);
         EXPECT_EQ(many.fault, one.fault);
         EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+        EXPECT_EQ(many.stats.upperWalks, one.stats.upperWalks);
         EXPECT_EQ(many.stats.any, one.stats.any);
         EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
         EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
@@ -320,6 +322,101 @@ TEST(SearchJobs, WhatCannotSplitRunsAlone) {
             [](SearchJobs::ChunkSink&) {});
         EXPECT_EQ(alone.load(), c.alone ? 1 : 0) << c.settings.jobs << " " << c.settings.pairLimit;
         EXPECT_EQ(apart.load(), c.alone ? 0 : 72) << c.settings.jobs << " " << c.settings.pairLimit;
+    }
+}
+
+// A chunk of one row costs that row, not a walk of the upper values as well, nor a look at each
+// pair nearer than the chunk's own closest so far (with thousands of listed values, a chunk a row,
+// the threads spent their time stepping and looking at half of each row). The upper walk is
+// stepped once a search, and a chunk takes as the closest only pairs nearer than those of the
+// chunks taken before it: past the first chunks on the threads, about as few as one thread does.
+TEST(SearchJobs, AChunkCostsItsRowsAlone) {
+    std::vector<float> values;
+    for (int i = 0; i < 400; ++i) values.push_back(1.0f + static_cast<float>(i) * 0.25f);
+    Divider::SearchOptions listed;
+    listed.walk = Walk::Listed;
+    listed.values = &values;
+    const struct {
+        const char* name;
+        Job job;
+        std::size_t rowPairs;
+    } cases[] = {
+        {"listed", {"", Inputs(1, 1e3f, 1, 1e3f, ESeries::Id::E24, 0), Variable::Middle, listed}, 400},
+        {"E192",
+         {"", Inputs(1, 1e6f, 1, 1e6f, ESeries::Id::E192, 0), Variable::Middle, Walking(ESeries::Id::E192)},
+         6 * 192},
+        {"E24 top",
+         {"", Inputs(1, 1e6f, 1, 1e6f, ESeries::Id::E24, 0.01f), Variable::Top, Walking(ESeries::Id::E24)},
+         6 * 24},
+    };
+    for (const auto& c : cases) {
+        const Outcome one = OneThread(c.job);
+        EXPECT_EQ(one.stats.upperWalks, 1u) << c.name;
+        for (const Split& s : {Split{4, 1, 0}, Split{2, 3, 0}, Split{15, 0, 0}}) {
+            int mostAlive = 0;
+            const Outcome many = Chunked(c.job, s, mostAlive);
+            EXPECT_EQ(many.stats.upperWalks, 1u) << c.name << ", " << s.jobs << " threads";
+            // The chunks started before the first was taken may each look at a whole row.
+            const std::size_t early = (s.window != 0 ? s.window : 2 * s.jobs) + s.jobs;
+            EXPECT_LE(many.stats.nearer, one.stats.nearer + 2 * early * c.rowPairs)
+                << c.name << ", " << s.jobs;
+            EXPECT_EQ(many.stats.evaluated, one.stats.evaluated) << c.name;
+            EXPECT_TRUE(many.lines == one.lines) << c.name;
+        }
+    }
+}
+
+// A take that stops the search within its chunk (StopAt, as the command line's ranking does where
+// the records would pass their bound) ends it as a sink throwing at that pair on one thread does:
+// the same lines before it, count, stats and end state.
+TEST(SearchJobs, ATakeStoppingWithinItsChunkGivesTheOneThreadStop) {
+    struct Full {};
+    const std::vector<Job> all = Jobs();
+    for (const Job& job : all) {
+        const Outcome whole = OneThread(job);
+        if (!whole.fault.empty() || whole.lines.size() < 3) continue;
+        for (const std::size_t at : {std::size_t{0}, whole.lines.size() / 3, whole.lines.size() - 1}) {
+            Outcome one;
+            one.w = job.w;
+            Divider::SearchOptions options = job.options;
+            options.stats = &one.stats;
+            EXPECT_THROW(Divider::Search(one.w, job.variable, options,
+                                         Divider::PairSink([&](const Divider::ListedPair& p) {
+                                             if (one.lines.size() == at) throw Full{};
+                                             one.lines.emplace_back(p.line);
+                                         })),
+                         Full);
+            for (const Split& s : {Split{2, 1, 1}, Split{4, 3, 0}, Split{8, 0, 0}}) {
+                SCOPED_TRACE(std::string(job.name) + ", at " + std::to_string(at) + ", " +
+                             std::to_string(s.jobs) + " threads, rows " + std::to_string(s.chunkRows));
+                Outcome many;
+                many.w = job.w;
+                Divider::SearchOptions chunked = job.options;
+                chunked.stats = &many.stats;
+                std::atomic<int> alive{0}, most{0};
+                EXPECT_THROW(SearchJobs::Search(
+                                 many.w, job.variable, chunked, {s.jobs, s.chunkRows, s.window},
+                                 [&](bool) { return std::make_unique<Lines>(alive, most); },
+                                 [&](SearchJobs::ChunkSink& sink) {
+                                     const auto& lines = static_cast<Lines&>(sink).lines;
+                                     const std::size_t room = at - many.lines.size();
+                                     if (lines.size() > room) {
+                                         many.lines.insert(many.lines.end(), lines.begin(),
+                                                           lines.begin() + room);
+                                         throw SearchJobs::StopAt{room, std::make_exception_ptr(Full{})};
+                                     }
+                                     many.lines.insert(many.lines.end(), lines.begin(), lines.end());
+                                 }),
+                             Full);
+                EXPECT_TRUE(many.lines == one.lines);
+                EXPECT_EQ(many.stats.evaluated, one.stats.evaluated);
+                EXPECT_EQ(many.stats.any, one.stats.any);
+                EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
+                EXPECT_EQ(BitsOf(many.stats.closest.rl), BitsOf(one.stats.closest.rl));
+                EXPECT_EQ(BitsOf(many.stats.closest.ru), BitsOf(one.stats.closest.ru));
+                EXPECT_EQ(Differences(many.w, one.w), "");
+            }
+        }
     }
 }
 
