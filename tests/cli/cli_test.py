@@ -39,6 +39,15 @@ def run(*args, env=None):
     return p.returncode, p.stdout, p.stderr
 
 
+def write_values(test, data):
+    """A value list file holding data (text as UTF-8, or bytes), removed after the test."""
+    f = tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False)
+    f.write(data.encode() if isinstance(data, str) else data)
+    f.close()
+    test.addCleanup(os.unlink, f.name)
+    return f.name
+
+
 def csv_rows(text):
     reader = csv.DictReader(io.StringIO(text))
     assert reader.fieldnames == COLUMNS, reader.fieldnames
@@ -245,12 +254,8 @@ class Sorting(unittest.TestCase):
 
 
 class Values(unittest.TestCase):
-    def write(self, text):
-        f = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
-        f.write(text)
-        f.close()
-        self.addCleanup(os.unlink, f.name)
-        return f.name
+    def write(self, data):
+        return write_values(self, data)
 
     def test_walks_only_the_listed_values(self):
         path = self.write("# stock\n4k7\n1k   # a comment\n\n2k2\n4700\n10k\n  1M5\n")
@@ -796,11 +801,7 @@ class NumberSyntax(unittest.TestCase):
 
 class ValueListMessages(unittest.TestCase):
     def write(self, data):
-        f = tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False)
-        f.write(data)
-        f.close()
-        self.addCleanup(os.unlink, f.name)
-        return f.name
+        return write_values(self, data)
 
     def test_encodings_are_named_and_bytes_escaped(self):
         """Bytes of no UTF-8 character are escaped as control bytes are; UTF-16 and UTF-32 are named."""

@@ -14,51 +14,12 @@
 #include <cmath>
 #include <memory>
 
+#include "Palettes.h"
 #include "SpinButton.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 
 namespace {
-
-// A dark palette as applications set it on the fusion style.
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor dark(53, 53, 53);
-    const QColor grey(127, 127, 127);
-    p.setColor(QPalette::Window, dark);
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(42, 42, 42));
-    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
-    p.setColor(QPalette::ToolTipBase, Qt::white);
-    p.setColor(QPalette::ToolTipText, QColor(53, 53, 53));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, dark);
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Light, QColor(80, 80, 80));
-    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    p.setColor(QPalette::Mid, QColor(44, 44, 44));
-    p.setColor(QPalette::Dark, QColor(35, 35, 35));
-    p.setColor(QPalette::Shadow, QColor(20, 20, 20));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, grey);
-    return p;
-}
-
-double Luminance(QRgb c) {
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Pixels of area that stand out by at least 3:1 from the background of their row (the colour
 // at the area's right edge, which no mark reaches), and the rows they lie on.
@@ -72,7 +33,7 @@ Marks ReadableMarks(const QImage& image, const QRect& area) {
         const QRgb background = image.pixel(area.right(), y);
         bool row = false;
         for (int x = area.left(); x < area.right(); ++x) {
-            if (Contrast(image.pixel(x, y), background) >= 3.0) {
+            if (Contrast(QColor(image.pixel(x, y)), QColor(background)) >= 3.0) {
                 ++m.pixels;
                 row = true;
             }
@@ -201,7 +162,7 @@ private slots:
             double lowest = 1.0;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
-                    lowest = std::min(lowest, Luminance(image.pixel(x, y)));
+                    lowest = std::min(lowest, Luminance(QColor(image.pixel(x, y))));
             return lowest;
         };
         QVERIFY(darkest(disabled, TickStrip()) > darkest(enabled, TickStrip()));

@@ -38,6 +38,7 @@
 #include "ErrorBox.h"
 #include "MemoCsv.h"
 #include "PairPlot.h"
+#include "Palettes.h"
 #include "PlotWindow.h"
 #include "SmallDisk.h"
 #include "Vardin1.h"
@@ -105,33 +106,6 @@ std::vector<SvgText> Texts(const QByteArray& svg) {
         }
     }
     return texts;
-}
-
-// WCAG 2 relative luminance and contrast ratio.
-double Luminance(const QColor& c) {
-    const auto linear = [](double s) {
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A dark palette as applications set it on the fusion style, with the accents given.
-QPalette DarkPalette(const QColor& highlight, const QColor& visited) {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(53, 53, 53));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(42, 42, 42));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(53, 53, 53));
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::Highlight, highlight);
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    if (visited.isValid()) p.setColor(QPalette::LinkVisited, visited);
-    return p;
 }
 
 // Pairs spread over six decades and the whole error band, in a fixed order.
