@@ -600,13 +600,11 @@ class SortedListings(unittest.TestCase):
             by_total = list(csv.DictReader(io.StringIO(out)))
             self.assertEqual(by_total, sorted(search, key=lambda r: decimal.Decimal(r["total_ohm"])), jobs)
 
-    def test_a_long_ranking_shows_its_progress_on_a_terminal_only(self):
+    def on_terminal(self, args, env):
+        """Runs args with stderr on a pty: the exit status, stdout and what the terminal got."""
         import pty
-        # 33 M pairs on one thread: some seconds, the line comes after the first.
-        args = [CLI, "divider", "--series", "E192", "--upper", "1e-10:1e20", "--lower", "1e-10:1e20",
-                "--error", "1000", "--best", "3", "--jobs", "1"]
         master, slave = pty.openpty()
-        p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=slave)
+        p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=slave, env=env)
         os.close(slave)
         err = b""
         while True:
@@ -620,13 +618,24 @@ class SortedListings(unittest.TestCase):
         os.close(master)
         out = p.stdout.read()
         p.stdout.close()
-        self.assertEqual(p.wait(), 0)
+        return p.wait(), out, err
+
+    def test_a_long_ranking_shows_its_progress_on_a_terminal_only(self):
+        # The best 3 of 28 k pairs; VARDIN_PROGRESS_DELAY_MS=0 shows the line at once, where it
+        # waits a second otherwise.
+        args = [CLI, "divider", "--error", "1000", "--best", "3"]
+        at_once = dict(os.environ, VARDIN_PROGRESS_DELAY_MS="0")
+        code, out, err = self.on_terminal(args, at_once)
+        self.assertEqual(code, 0)
         self.assertRegex(err, rb"^\rvardin-cli: searching, [0-9]+ pairs listed")
         last = err.rsplit(b"\r", 2)
         self.assertEqual(last[2], b"")  # cleared: blanks over the line, back to its start
         self.assertEqual(last[1], b" " * len(last[1]))
         self.assertGreater(len(last[1]), 30)
-        piped = subprocess.run(args, capture_output=True, timeout=300)
+        quick = dict(os.environ)
+        quick.pop("VARDIN_PROGRESS_DELAY_MS", None)
+        self.assertEqual(self.on_terminal(args, quick), (0, out, b""))  # over before a second
+        piped = subprocess.run(args, capture_output=True, timeout=300, env=at_once)
         self.assertEqual((piped.returncode, piped.stdout, piped.stderr), (0, out, b""))
 
 
