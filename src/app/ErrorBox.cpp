@@ -81,10 +81,10 @@ bool Guarded(const std::function<void()>& f) {
 }
 
 bool Guarded(QWidget* window, const std::function<void()>& f) {
-    const QPointer<QWidget> outer = g_handlerWindow;
-    g_handlerWindow = window;
+    QPointer<QWidget> outer(window);
+    g_handlerWindow.swap(outer);
     const bool done = Guarded(f);
-    g_handlerWindow = outer;
+    g_handlerWindow.swap(outer);
     return done;
 }
 

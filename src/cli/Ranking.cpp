@@ -236,7 +236,8 @@ void Ranking::Clear() {
 
 // By total: sorted by the binary sums first, then each run of sums too near to tell apart (every
 // one near the next) by the texts' sums; sums farther apart than that are in their texts' order.
-void Ranking::SortRun(std::deque<Record>::iterator begin, std::deque<Record>::iterator end) const {
+void Ranking::SortRun(const std::deque<Record>::iterator& begin,
+                      const std::deque<Record>::iterator& end) const {
     const auto before = [this](const Record& a, const Record& b) { return Before(a, b); };
     if (order_ != Order::Total) {
         std::sort(begin, end, before);

@@ -62,7 +62,7 @@ private:
     static_assert(sizeof(Record) == kRecordBytes);
 
     bool Before(const Record& a, const Record& b) const;
-    void SortRun(std::deque<Record>::iterator begin, std::deque<Record>::iterator end) const;
+    void SortRun(const std::deque<Record>::iterator& begin, const std::deque<Record>::iterator& end) const;
     void Renumber();
     [[noreturn]] void Overflow() const;
 
