@@ -31,6 +31,7 @@
 #include "Schematic.h"
 #include "Series.h"
 #include "SpinButton.h"
+#include "TextMenu.h"
 #include "TrackBar.h"
 #include "Tune.h"
 #include "WindowStyle.h"
@@ -254,6 +255,7 @@ void TForm1::CreateSeriesSelector() {
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
     ReiheSel->setCompleter(nullptr);
+    TextMenu::Install(ReiheSel->lineEdit());
     for (const ESeries::Info& series : ESeries::kAll) {
         ReiheSel->addItem(QString::fromLatin1(series.name));  // item index = Reihe
     }
