@@ -135,14 +135,14 @@ EditState StateOf(const QLineEdit& edit) {
             QGuiApplication::clipboard()->text()};
 }
 
-char* toString(const EditState& s) {
-    return QTest::toString(QStringLiteral("text %1, cursor %2, selected %3, undo %4, redo %5, clipboard %6")
-                               .arg(s.text)
-                               .arg(s.cursor)
-                               .arg(s.selected)
-                               .arg(s.undo)
-                               .arg(s.redo)
-                               .arg(s.clipboard));
+QString Describe(const EditState& s) {
+    return QStringLiteral("text %1, cursor %2, selected %3, undo %4, redo %5, clipboard %6")
+        .arg(s.text)
+        .arg(s.cursor)
+        .arg(s.selected)
+        .arg(s.undo)
+        .arg(s.redo)
+        .arg(s.clipboard);
 }
 
 void AddBoxRows(bool withClipboards) {
@@ -225,7 +225,7 @@ private slots:
                 after[k] = StateOf(edit);
             }
             QVERIFY2(after[1] == after[0],
-                     qPrintable(label + ": " + toString(after[1]) + " vs Qt's " + toString(after[0])));
+                     qPrintable(label + ": " + Describe(after[1]) + " vs Qt's " + Describe(after[0])));
         }
     }
 
