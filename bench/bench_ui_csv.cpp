@@ -4,14 +4,19 @@
 // the peak resident memory belongs to the process:
 //   bench_ui_csv copy        the CSV onto the clipboard
 //   bench_ui_csv save DIR    the CSV into DIR/pairs.csv
+//   bench_ui_csv menus       the CSV onto the clipboard, then the context menus of a text box and
+//                            of the memo opened and closed 5 times each (time a menu, the
+//                            peak measured from after the copy)
 // Prints the times and the resident memory before, at the peak of and after the action; the
 // peak is reset (clear_refs) after the search, so it is the action's own.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -47,15 +52,26 @@ double Ms(const std::function<void()>& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Opens w's context menu as the menu key does, and closes it; false where none opened.
+bool OpenMenu(QWidget* w) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(w, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    menu->close();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString action = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if ((action != QLatin1String("copy") && action != QLatin1String("save")) ||
+    const bool menus = action == QLatin1String("menus");
+    if ((action != QLatin1String("copy") && action != QLatin1String("save") && !menus) ||
         (action == QLatin1String("save") && argc < 3)) {
-        std::fprintf(stderr, "usage: bench_ui_csv copy | save DIR\n");
+        std::fprintf(stderr, "usage: bench_ui_csv copy | save DIR | menus\n");
         return 2;
     }
     Convert::SetDecimalSeparator('.');
@@ -81,6 +97,23 @@ int main(int argc, char** argv) {
     double actionMs = 0;
     if (action == QLatin1String("copy")) {
         actionMs = Ms([&] { form.Memo1Csv->CopyAsCsv(); });
+    } else if (menus) {
+        const double copyMs = Ms([&] { form.Memo1Csv->CopyAsCsv(); });
+        const long afterCopy = StatusKiB("VmRSS:");
+        ResetPeak();
+        constexpr int kOpenings = 5;
+        for (QWidget* box : {static_cast<QWidget*>(form.UHEdit), static_cast<QWidget*>(form.Memo1)}) {
+            bool opened = true;
+            const double ms = Ms([&] {
+                for (int k = 0; k < kOpenings; ++k) opened = OpenMenu(box) && opened;
+            });
+            std::printf("%s menu: %.1f ms an opening%s\n", qPrintable(box->objectName()), ms / kOpenings,
+                        opened ? "" : " [no menu opened]");
+        }
+        std::printf("copy %.0f ms; menus: RSS %.0f -> %.0f MiB, peak %.0f MiB (+%.0f MiB over the copy)\n",
+                    copyMs, Mib(afterCopy), Mib(StatusKiB("VmRSS:")), Mib(StatusKiB("VmHWM:")),
+                    Mib(StatusKiB("VmHWM:") - afterCopy));
+        return 0;
     } else {
         const QString path = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("pairs.csv"));
         actionMs = Ms([&] { form.Memo1Csv->SaveAsCsv(path); });

@@ -10,6 +10,7 @@
 #include "Button.h"
 #include "Controls.h"
 #include "Convert.h"
+#include "TextMenu.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ QLineEdit* FormBuilder::Edit(const char* name, int left, int top, int width, int
                              const char* hint) const {
     auto* edit = Place(new QLineEdit(parent_), name, left, top, width, height);
     edit->setText(QString::fromUtf8(text));
+    TextMenu::Install(edit);
     return Hinted(edit, hint);
 }
 

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "TextMenu.h"
+
 namespace {
 
 bool HasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
@@ -29,8 +31,9 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// From the formats alone: Qt's own test converts the whole text, at every opening of the context menu.
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-    return HasData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    return HasData(source) && source->hasText();
 }
 
 void TMemo::insertFromMimeData(const QMimeData* source) {

@@ -19,6 +19,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Paste and drop both come here. With no owner of the clipboard or the selection, Qt 6.4 hands
     // over null or format-less data, and its own insertion crashes on that: such data inserts nothing.
+    // Data that offers text can be inserted (the text, perhaps empty, is not fetched to decide).
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -32,6 +32,7 @@
 #include "ScreenFit.h"
 #include "Series.h"
 #include "SpinButton.h"
+#include "TextMenu.h"
 #include "TrackBar.h"
 #include "Tune.h"
 #include "WindowStyle.h"
@@ -249,6 +250,7 @@ void TForm1::CreateSeriesSelector() {
     ReiheSel->setEditable(true);
     ReiheSel->setInsertPolicy(QComboBox::NoInsert);
     ReiheSel->setCompleter(nullptr);
+    TextMenu::Install(ReiheSel->lineEdit());
     for (const ESeries::Info& series : ESeries::kAll) {
         ReiheSel->addItem(QString::fromLatin1(series.name));  // item index = Reihe
     }

@@ -62,11 +62,7 @@ def test(args, workdir, procs):
     procs["Xvfb"], display = wt.start_xvfb(workdir)
     env = procs["env"] = wt.client_env(display, workdir)
     log("Xvfb on %s" % display)
-    with open(os.path.join(workdir, "openbox.log"), "w") as out:
-        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    wt.wait_for("openbox to manage the screen",
-                lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+    wt.start_openbox(openbox_rc, env, workdir, procs)
     places = wt.probe_places(probe, env)
 
     with open(os.path.join(workdir, "vardin.log"), "w") as out:

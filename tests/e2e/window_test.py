@@ -110,9 +110,24 @@ def test(vardin, probe, openbox_rc, workdir, procs):
     run(["wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"], env)
     wait_for("the normal state", lambda: "MAXIMIZED" not in state())
     # The state's atom can go before the frame moves back (a loaded machine): wait for the move.
-    restored = settled(lambda: geometry(frame, env), changed_from=maximised)
+    seen = []
+
+    def measure():
+        value = geometry(frame, env)
+        if not seen or seen[-1] != value:
+            seen.append(value)
+        return value
+
+    restored = settled(measure, changed_from=maximised)
     log("maximised and back: frame %d,%d %dx%d" % restored)
-    check(restored == before, "frame %s after maximise and back (expected %s)" % (restored, before))
+    if restored != before:
+        # Which side moved it: whether it still changes, and what the window asks of the manager.
+        time.sleep(2)
+        raise Failure("frame %s after maximise and back (expected %s); frames seen since the request: %s; "
+                      "2 s later %s; state %s; extents %s; %s"
+                      % (restored, before, seen, geometry(frame, env), state().strip(),
+                         frame_extents(window, env), run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env).strip()))
+    log("ok: frame %s after maximise and back (expected %s)" % (restored, before))
 
     # Click "go" at the middle of the button.
     cx, cy, cw, ch = geometry(window, env)

@@ -75,32 +75,30 @@ def read_line(fd, timeout):
     return data.decode().strip()
 
 
-def start_xvfb(workdir, screen="1024x768x24"):
-    """Starts Xvfb with one screen of the given size on a free display; returns (process, display)."""
+def start_xvfb(workdir, screen="1024x768x24", attempts=3, timeout=60):
+    """Starts Xvfb with one screen of the given size; returns (process, display).
+
+    The server picks a free display number itself (-displayfd without a number: it takes the first
+    whose socket it can bind), so parallel runs never race for one. It writes the number once it
+    accepts connections; a loaded machine gets up to timeout seconds for that. A start that fails
+    (a server given that number explicitly at the same moment holds its lock) is tried again."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         raise Skip("Xvfb is not installed (Debian package xvfb)")
     errors = ""
-    first = 100 + os.getpid() % 400
-    tried = 0
-    for number in range(first, first + 200):
-        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-            continue
-        tried += 1
-        if tried > 5:
-            break
+    for attempt in range(1, attempts + 1):
         read_end, write_end = os.pipe()
-        err_path = os.path.join(workdir, "xvfb-%d.log" % number)
+        err_path = os.path.join(workdir, "xvfb-%d.log" % attempt)
         with open(err_path, "w") as err:
             proc = subprocess.Popen(
-                [xvfb, ":%d" % number, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp",
-                 "-displayfd", str(write_end)],
+                [xvfb, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp", "-displayfd", str(write_end)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)
-        ready = read_line(read_end, 10)
+        # EOF (the server ended) or the number.
+        ready = read_line(read_end, timeout)
         os.close(read_end)
-        if ready == str(number) and proc.poll() is None:
-            return proc, ":%d" % number
+        if ready.isdigit() and proc.poll() is None:
+            return proc, ":" + ready
         stop(proc, "Xvfb")
         with open(err_path) as err:
             errors = err.read().strip()
@@ -222,10 +220,33 @@ def close_with_alt_f4(proc, env):
         raise Failure("the program did not end within 10 s of Alt+F4")
 
 
-def start_openbox(openbox_rc, env, workdir, procs):
-    """Starts openbox as the window manager of env's display and waits until it manages the screen."""
-    with open(os.path.join(workdir, "openbox.log"), "w") as out:
+def window_manager_ready(env):
+    """Whether a window manager manages env's screen: the root's _NET_SUPPORTING_WM_CHECK names a
+    window whose own _NET_SUPPORTING_WM_CHECK names itself (as the manager sets it up last)."""
+    match = re.search(r"window id # (0x[0-9a-f]+)",
+                      run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, timeout=30, check=False))
+    if not match:
+        return False
+    own = run(["xprop", "-id", match.group(1), "_NET_SUPPORTING_WM_CHECK"], env, timeout=30, check=False)
+    return ("window id # " + match.group(1)) in own
+
+
+def start_openbox(openbox_rc, env, workdir, procs, timeout=60):
+    """Starts openbox as the window manager of env's display and waits until it manages the screen.
+
+    It gets up to timeout seconds (a loaded machine); should it end before, the test fails at once
+    with its output."""
+    log_path = os.path.join(workdir, "openbox.log")
+    with open(log_path, "w") as out:
         procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    wait_for("openbox to manage the screen",
-             lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+
+    def ready():
+        if procs["openbox"].poll() is not None:
+            with open(log_path, errors="replace") as f:
+                output = f.read().strip()
+            raise Failure("openbox ended (exit code %d) before it managed the screen%s"
+                          % (procs["openbox"].returncode, ":\n" + output[-2000:] if output else ""))
+        return window_manager_ready(env)
+
+    wait_for("openbox to manage the screen", ready, timeout)

@@ -626,11 +626,7 @@ def start(vardin, probe, openbox_rc, workdir, procs):
     os.chmod(os.path.join(bindir, "xdg-open"), 0o755)
     env["PATH"] = bindir + os.pathsep + env.get("PATH", "")
     log("Xvfb on %s" % display)
-    with open(os.path.join(workdir, "openbox.log"), "w") as out:
-        procs["openbox"] = subprocess.Popen(["openbox", "--config-file", openbox_rc], env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    wt.wait_for("openbox to manage the screen",
-                lambda: "window id" in wt.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False))
+    wt.start_openbox(openbox_rc, env, workdir, procs)
     probe_env = dict(env, ASAN_OPTIONS="detect_leaks=0")
     places = {}
     for line in wt.run([probe], probe_env, timeout=60).splitlines():
