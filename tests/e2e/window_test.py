@@ -118,7 +118,13 @@ def test(vardin, probe, openbox_rc, workdir, procs):
             seen.append(value)
         return value
 
-    restored = settled(measure, changed_from=maximised)
+    # The frame can pass through other places on its way back: wait until it is back (up to 20 s),
+    # then that it stays; one never back is reported with what was seen.
+    try:
+        wait_for("the frame as before maximise", lambda: measure() == before, 20, 0.2)
+        restored = settled(measure)
+    except Failure:
+        restored = measure()
     log("maximised and back: frame %d,%d %dx%d" % restored)
     if restored != before:
         # Which side moved it: whether it still changes, and what the window asks of the manager.
