@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: MIT
-# Desktop integration (menu entry, icons, AppStream metainfo), the documentation a Debian package
-# carries (copyright, changelog, manual page) and the Debian package itself.
+# The window's desktop integration (menu entry, icons, AppStream metainfo), the documentation a
+# Debian package carries (copyright, changelog, the window's manual page) and the Debian package.
 #
 #   cmake --install <build> --prefix <dir>   bin/vardin, share/applications, share/icons/hicolor,
 #                                             share/metainfo, share/man/man1, share/doc/vardin
+#                                             (and bin/vardin-cli, its manual page and bash
+#                                             completion: src/cli/CMakeLists.txt)
 #   cpack                                     (in <build>) vardin_<version>_<arch>.deb
 #
-# Without the window there is nothing to install or package.
+# Without the window only vardin-cli installs (src/cli/CMakeLists.txt) and there is no package.
 if(NOT VARDIN_UI)
   return()
 endif()

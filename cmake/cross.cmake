@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Cross-building with one of Debian's cross compilers (scripts/cross.sh sets these):
+# Cross-building with one of Debian's cross compilers (the cross presets of CMakePresets.json set these):
 #   VARDIN_CROSS_TRIPLE    the compiler's prefix: aarch64-linux-gnu, s390x-linux-gnu, i686-linux-gnu,
 #                          powerpc64le-linux-gnu or x86_64-w64-mingw32 (its posix-threads variant)
 #   VARDIN_SYSROOT         the target's libraries, unpacked by scripts/setup.sh

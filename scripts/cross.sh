@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Cross-builds the core, its tests and the digest for another target with Debian's cross
-# compilers (cmake/cross.cmake), runs them here and compares the digest with
+# compilers (the configure preset of the target's name, on cmake/cross.cmake), runs them here and compares the digest with
 # tools/digest.expected, the one of every build:
 #   aarch64    g++-aarch64-linux-gnu, MPFR backend, under qemu-user
 #   s390x      g++-s390x-linux-gnu (big-endian, binary128 long double), MPFR, under qemu-user
@@ -21,21 +21,15 @@ target="${1:?usage: scripts/cross.sh aarch64|s390x|ppc64el|i386|i386-mpfr|window
 jobs="${VARDIN_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
 
-backend=mpfr
-link=()
 case "$target" in
-  aarch64) triple=aarch64-linux-gnu arch=arm64 ;;
-  s390x) triple=s390x-linux-gnu arch=s390x ;;
-  ppc64el) triple=powerpc64le-linux-gnu arch=ppc64el ;;
-  i386 | i386-mpfr) triple=i686-linux-gnu arch=i386 link=(-DCMAKE_EXE_LINKER_FLAGS=-static) ;;
-  windows) triple=x86_64-w64-mingw32 arch=windows link=(-DCMAKE_EXE_LINKER_FLAGS=-static) ;;
+  aarch64) triple=aarch64-linux-gnu ;;
+  s390x) triple=s390x-linux-gnu ;;
+  ppc64el) triple=powerpc64le-linux-gnu ;;
+  i386 | i386-mpfr | windows) ;;
   *) echo "scripts/cross.sh: unknown target '$target'" >&2; exit 2 ;;
 esac
-[ "$target" = i386 ] || [ "$target" = windows ] && backend=x87
-multiarch="$triple"
-[ "$arch" = i386 ] && multiarch=i386-linux-gnu
-sysroot="$PWD/build-sysroot/$arch"
 build="build-$target"
+# The emulator in the preset's VARDIN_CROSS_EMULATOR; Wine wants its prefix set up first.
 case "$target" in
   i386*) run=() ;;
   windows)
@@ -55,21 +49,11 @@ case "${run[0]:-}" in qemu-*) export VARDIN_SHORT_SWEEPS=1 ;; esac
 
 bench=OFF
 [ "${2:-}" = "--bench" ] && bench=ON
-libs=()
-if [ "$backend" = mpfr ]; then
-  libs=(-DMPFR_LIBRARY="$sysroot/usr/lib/$multiarch/libmpfr.a" -DGMP_LIBRARY="$sysroot/usr/lib/$multiarch/libgmp.a"
-        -DGMP_INCLUDE_DIR="$sysroot/usr/include/$multiarch" -DMPFR_INCLUDE_DIR="$sysroot/usr/include")
-fi
 # A folder configured with another toolchain file is made anew.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$PWD/cmake/cross.cmake" "$build/CMakeCache.txt"; then
   rm -rf "$build"
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARDIN_WERROR=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/cross.cmake" -DVARDIN_CROSS_TRIPLE="$triple" \
-  -DVARDIN_SYSROOT="$sysroot" -DVARDIN_CROSS_EMULATOR="$(IFS=';'; echo "${run[*]}")" \
-  -DVARDIN_EXTENDED="$backend" "${libs[@]}" "${link[@]}" \
-  -DVARDIN_UI=OFF -DVARDIN_BENCH=$bench -DVARDIN_GTEST_SOURCE=/usr/src/googletest \
-  -DVARDIN_HARDENING=OFF >/dev/null  # Debian's hardening is the host package's
+cmake --preset "$target" -DVARDIN_BENCH=$bench >/dev/null
 if [ "$bench" = ON ]; then
   cmake --build "$build" -j"$jobs" --target bench_core_mystrings
   exec "${run[@]}" "$build/bench/bench_core_mystrings" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
