@@ -4,10 +4,11 @@
 # 1e-10 to 1e12 for both resistors (17.8 M pairs, every one within the error), as --best 3,
 # --sort error and streamed; and how soon a listing stops once its reader has gone.
 # Usage: bench/cli_memory.sh [build-dir]   (the vardin-cli of an existing Release build)
+#   VARDIN_BENCH_CPU  the CPU to pin to (default: the last of this process's affinity)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli="${1:-build}/src/cli/vardin-cli"
-pin=(taskset -c "${VARDIN_BENCH_CPU:-14}")
+pin=(taskset -c "${VARDIN_BENCH_CPU:-$(python3 bench/cpus.py one)}")
 job=(divider --series E192 --upper 1e-10:1e12 --lower 1e-10:1e12 --top 1000 --tap 500 --error 1000)
 
 measure() {  # label, arguments

@@ -8,7 +8,8 @@
 # values spread evenly on a log scale from 1 to 1M, both resistors over it, at --error 0 (400 M
 # pairs, none listed: the split's own cost, chunks of one row).
 # Usage: bench/jobs.sh [build-dir] [N ...]     (default: build, 1 2 4 8 10)
-#   VARDIN_BENCH_CPUS  the CPUs to pin to (taskset -c list, default 5-14)
+#   VARDIN_BENCH_CPUS  the CPUs to pin to (taskset -c list; default: the last ten of this
+#                      process's affinity, all of them when fewer: bench/cpus.py many)
 #   VARDIN_BENCH_ROUNDS rounds (default 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(1 2 4 8 10)
 cli="$build/src/cli/vardin-cli"
-cpus=${VARDIN_BENCH_CPUS:-5-14}
+cpus=${VARDIN_BENCH_CPUS:-$(python3 bench/cpus.py many)}
 rounds=${VARDIN_BENCH_ROUNDS:-7}
 values=$(mktemp)
 trap 'rm -f "$values"' EXIT
@@ -31,7 +32,7 @@ once() {  # kind, N: milliseconds of one run
   local start end
   start=$(date +%s%N)
   # shellcheck disable=SC2086
-  taskset -c "$cpus" "$cli" "${job[@]}" ${extra[$1]} --jobs "$2" >/dev/null
+  taskset -c "$cpus" "$cli" "${job[@]}" ${extra[$1]} --jobs "$2" >/dev/null 2>&1 || [ $? -eq 1 ]
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
@@ -54,7 +55,9 @@ for kind in "${kinds[@]}"; do
     read -r med lo hi < <(echo "${times[$kind,$n]}" | median)
     log=$(mktemp)
     # shellcheck disable=SC2086
-    taskset -c "$cpus" /usr/bin/time -f "%M %U %S" -o "$log" "$cli" "${job[@]}" ${extra[$kind]} --jobs "$n" >/dev/null
+    # Exit status 1 is the values job's answer: no pair within --error 0.
+    taskset -c "$cpus" /usr/bin/time -q -f "%M %U %S" -o "$log" "$cli" "${job[@]}" ${extra[$kind]} --jobs "$n" \
+      >/dev/null 2>&1 || [ $? -eq 1 ]
     read -r rss cpu < <(awk '{ printf "%.1f %.2f\n", $1 / 1024, $2 + $3 }' "$log")
     rm -f "$log"
     printf '  --jobs %-3s %8.1f ms  (%.1f-%.1f)  %5.2fx  %7s MB peak RSS  %5s s CPU\n' "$n" "$med" "$lo" "$hi" \

@@ -1,41 +1,34 @@
-#!/usr/bin/env bash
+#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# Builds the Release tree and runs every benchmark program on one pinned core, round by round:
-# each round runs each program once in turn (the core benchmarks, the window's, the Python peer
-# in its three forms, start-up and the command-line scripts present), so the load of a shared
-# machine falls on all of them alike. Prints each figure's median with min-max over the rounds
-# and the ratios the performance goals are stated in, from the medians of this one run (and, in
-# brackets, their min-max taken round by round).
-#
-# Usage: bench/run.sh [build-dir [old-build-dir]]
-#   old-build-dir: a Release build of another tree (say main); its programs run beside this
-#   tree's in every round (the order alternating) and each figure is shown old and new.
-# Environment:
-#   VARDIN_BENCH_CPU     the core to pin (default 14)
-#   VARDIN_BENCH_ROUNDS  rounds (default 5, 3 in quick mode)
-#   VARDIN_BENCH_QUICK   1: only the benchmarks the ratios use (no scale, full-range or
-#                        line-by-line runs), the peer's E192 job once a round
-#   VARDIN_BENCH_FILTER  extended regex over the program names to run (default all):
-#                        mystrings search series ui_go ui_series peer peer_plain peer_e192
-#                        startup jobs cli_startup
-#   VARDIN_BENCH_NO_BUILD  1: use the build tree as it is
-#   VARDIN_BENCH_KEEP    a directory to keep every round's raw output in
-#   VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default: 1 and the number of CPUs it
-#                        pins itself to, VARDIN_BENCH_CPUS, 5-14 by default; 0-14 for the whole
-#                        machine), one of its rounds in each of ours
-#   VARDIN_BENCH_CLI_ROUNDS  rounds of bench/cli_startup.sh in each of ours (default 20)
-# bench/jobs.sh and bench/cli_startup.sh run when present; of other scripts each output line
-# "label: number [unit]" is a figure.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build="${1:-build}"
-old="${2:-}"
-if [ "${VARDIN_BENCH_NO_BUILD:-0}" != 1 ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j4 --target bench_core_mystrings bench_core_search bench_core_series \
-    bench_ui_go bench_ui_series probe_startup vardin-cli
-fi
-exec python3 - "$build" "$old" <<'PY'
+"""Builds the Release tree and runs every benchmark program on one pinned core, round by round:
+each round runs each program once in turn (the core benchmarks, the window's, the Python peer
+in its three forms, start-up and the command-line scripts present), so the load of a shared
+machine falls on all of them alike. Prints each figure's median with min-max over the rounds
+and the ratios the performance goals are stated in, from the medians of this one run (and, in
+brackets, their min-max taken round by round).
+
+Usage: bench/run.py [build-dir [old-build-dir]]
+  old-build-dir: a Release build of another tree (say main); its programs run beside this
+  tree's in every round (the order alternating) and each figure is shown old and new.
+Environment:
+  VARDIN_BENCH_CPU     the core to pin (default: the last CPU of this process's affinity)
+  VARDIN_BENCH_ROUNDS  rounds (default 5, 3 in quick mode)
+  VARDIN_BENCH_QUICK   1: only the benchmarks the ratios use (no scale, full-range or
+                       line-by-line runs), the peer's E192 job once a round
+  VARDIN_BENCH_FILTER  extended regex over the program names to run (default all):
+                       mystrings search series ui_go ui_series peer peer_plain peer_e192
+                       startup jobs cli_startup
+  VARDIN_BENCH_NO_BUILD  1: use the build tree as it is
+  VARDIN_BENCH_KEEP    a directory to keep every round's raw output in
+  VARDIN_BENCH_CPUS    the CPUs bench/jobs.sh pins to (taskset -c list; default: the last ten
+                       of this process's affinity, all of them when fewer: bench/cpus.py many)
+  VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default: 1 and the number of those
+                       CPUs), one of its rounds in each of ours
+  VARDIN_BENCH_CLI_ROUNDS  rounds of bench/cli_startup.sh in each of ours (default 20)
+bench/jobs.sh and bench/cli_startup.sh run when present; of other scripts each output line
+"label: number [unit]" is a figure. Under `taskset -c 0,1 bench/run.py` every program runs on
+those two CPUs.
+"""
 import json
 import os
 import re
@@ -46,8 +39,20 @@ import sys
 import tempfile
 import time
 
-build, old = sys.argv[1], sys.argv[2]
-cpu = os.environ.get("VARDIN_BENCH_CPU", "14")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cpus as bench_cpus  # noqa: E402
+
+os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+old = sys.argv[2] if len(sys.argv) > 2 else ""
+if os.environ.get("VARDIN_BENCH_NO_BUILD", "0") != "1":
+    subprocess.run(["cmake", "-S", ".", "-B", build, "-DCMAKE_BUILD_TYPE=Release"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "-j4", "--target", "bench_core_mystrings", "bench_core_search",
+                    "bench_core_series", "bench_ui_go", "bench_ui_series", "probe_startup", "vardin-cli"],
+                   check=True)
+cpu = os.environ.get("VARDIN_BENCH_CPU") or bench_cpus.one()
+job_cpus = os.environ.get("VARDIN_BENCH_CPUS") or bench_cpus.many()
 quick = os.environ.get("VARDIN_BENCH_QUICK", "0") == "1"
 rounds = int(os.environ.get("VARDIN_BENCH_ROUNDS", "3" if quick else "5"))
 only = re.compile(os.environ.get("VARDIN_BENCH_FILTER", ".*"))
@@ -148,14 +153,11 @@ CLI_LINE = re.compile(r"^\s+(\S.*?)\s{2,}([\d.]+) \(([\d.]+)-([\d.]+)\)\s*$")
 def run_script(tree, root, name, script, rnd):
     if not os.path.exists(script):
         return
-    if name == "jobs":  # its own CPUs (VARDIN_BENCH_CPUS), one of its rounds in each of ours
-        cpus = 0  # as many threads as the CPUs jobs.sh pins to (its default 5-14)
-        for part in os.environ.get("VARDIN_BENCH_CPUS", "5-14").split(","):
-            lo, _, hi = part.partition("-")
-            cpus += int(hi or lo) - int(lo) + 1
-        counts = sorted(set(os.environ.get("VARDIN_BENCH_JOBS", f"1 {cpus}").split()), key=int)
+    if name == "jobs":  # its own CPUs (job_cpus), one of its rounds in each of ours
+        counts = sorted(set(os.environ.get("VARDIN_BENCH_JOBS", f"1 {bench_cpus.count(job_cpus)}").split()), key=int)
         cmd = ["bash", script, root] + counts
-        text = run(cmd, f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1") if tree == "new" else None
+        text = (run(cmd, f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1", VARDIN_BENCH_CPUS=job_cpus)
+                if tree == "new" else None)
     elif name == "cli_startup":
         text = run(pin + ["bash", script, root, os.environ.get("VARDIN_BENCH_CLI_ROUNDS", "20")],
                    f"{tree}-{name}-{rnd}")
@@ -193,7 +195,8 @@ for name, program, flt in GBENCH:
 for name, script in SCRIPTS:
     steps.append((name, lambda rnd, tree, root, n=name, s=script: run_script(tree, root, n, s, rnd)))
 
-print(f"{rounds} rounds on core {cpu}{', quick' if quick else ''}; build {build}" + (f", old {old}" if old else ""))
+print(f"{rounds} rounds on core {cpu} (--jobs on CPUs {job_cpus}){', quick' if quick else ''}; build {build}"
+      + (f", old {old}" if old else ""))
 took = {}
 for rnd in range(rounds):
     print(f"round {rnd + 1}/{rounds}", flush=True)
@@ -284,4 +287,3 @@ for name in sorted(figures["new"]):
                                                         "BM_Voltage", "BM_Deviation", "BM_Spread")):
         old_text = f"{spread(values('old', name), 'M/s'):>24s} -> " if old else ""
         print(f"    {name[:-8]:28s} {old_text}{spread(values('new', name), 'M/s'):>24s}")
-PY
