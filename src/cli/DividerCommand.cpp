@@ -60,7 +60,7 @@ void ReadFixed(Resistor& r) {
 // A search's checked inputs.
 struct Job {
     Divider::WorkingValues w;
-    int solved = 1;  // in kSolved
+    const char* solved = "tap";  // the voltage solved, by its name in kSolveChoices
     Divider::Variable variable = Divider::Variable::Middle;
     Divider::SearchOptions options;
     std::vector<float> values;  // --values
@@ -74,18 +74,24 @@ struct Job {
 
 constexpr std::size_t kMostJobs = 256;  // more are taken as this many
 
-constexpr const char* kSolved[] = {"top", "tap", "bottom"};
+// The choice options' values, in the order --help and the messages list them.
+constexpr Choice<Divider::Variable> kSolveChoices[] = {{"top", Divider::Variable::Top},
+                                                       {"tap", Divider::Variable::Middle},
+                                                       {"bottom", Divider::Variable::Bottom}};
+constexpr Choice<Order> kSortChoices[] = {
+    {"search", Order::Search}, {"error", Order::Error}, {"total", Order::Total}};
+constexpr Choice<Format> kFormatChoices[] = {
+    {"text", Format::Text}, {"csv", Format::Csv}, {"json", Format::Json}};
+static_assert(Distinct(kSolveChoices) && Distinct(kSortChoices) && Distinct(kFormatChoices));
 
 void ReadChoices(const DividerArgs& a, Job& job) {
-    job.solved = ReadChoice("--solve", a.solve.value_or("tap"), {kSolved[0], kSolved[1], kSolved[2]});
-    job.variable = job.solved == 0   ? Divider::Variable::Top
-                   : job.solved == 1 ? Divider::Variable::Middle
-                                     : Divider::Variable::Bottom;
+    const Choice<Divider::Variable>& solve = ReadChoice("--solve", a.solve.value_or("tap"), kSolveChoices);
+    job.solved = solve.name;
+    job.variable = solve.value;
     job.order = a.best ? Order::Error : Order::Search;
-    if (a.sort) job.order = static_cast<Order>(ReadChoice("--sort", *a.sort, {"search", "error", "total"}));
+    if (a.sort) job.order = ReadChoice("--sort", *a.sort, kSortChoices).value;
     if (a.best) job.limit = ReadCount("--best", *a.best);
-    job.format =
-        static_cast<Format>(ReadChoice("--format", a.format.value_or("text"), {"text", "csv", "json"}));
+    job.format = ReadChoice("--format", a.format.value_or("text"), kFormatChoices).value;
     if (a.jobs) {
         job.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
     } else {
@@ -103,7 +109,7 @@ std::string BoundsJson(const Resistor& r) {
 std::string InputsJson(const Job& job, const Resistor& upper, const Resistor& lower, const char* series) {
     const Divider::WorkingValues& w = job.w;
     return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
-           ", \"solve\": " + Results::JsonString(kSolved[job.solved]) +
+           ", \"solve\": " + Results::JsonString(job.solved) +
            ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
            ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
            ", \"tolerance\": " + Number(w.Tol) + "}";
@@ -357,8 +363,8 @@ CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
     AddText(d, "--tap", a.tap, "tap voltage (default 1.275)", "V");
     AddText(d, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
     AddText(d, "--solve", a.solve, "the voltage to produce; its given value is the target (default tap)",
-            "top|tap|bottom");
-    AddText(d, "--series", a.series, "E6, E12, E24, E48, E96 or E192 (default E24)", "S");
+            TypeName(kSolveChoices));
+    AddText(d, "--series", a.series, SeriesNames(" or ") + " (default E24)", "S");
     AddText(d, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
     AddText(d, "--upper", a.upper,
             "MIN:MAX bounds of the upper resistor, or one fixed value R, all above 0 (default 1:10e6; the "
@@ -376,9 +382,10 @@ CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
     AddText(d, "--values", a.values, "walk only the values in FILE, one a line ('#' comments; - reads stdin)",
             "FILE");
     AddText(d, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
-            "search|error|total");
+            TypeName(kSortChoices));
     AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
-    AddText(d, "--format", a.format, "text (the window's columns, default), csv or json", "text|csv|json");
+    AddText(d, "--format", a.format, "text (the window's columns, default), csv or json",
+            TypeName(kFormatChoices));
     AddText(d, "--jobs", a.jobs,
             "threads on the search, N from 1 (default: the CPUs it may run on); the output is the same for "
             "every N",
