@@ -356,9 +356,7 @@ int RunDivider(const DividerArgs& args, Writer& out) {
     return kNone;
 }
 
-CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
-    auto* d = app.add_subcommand("divider",
-                                 "List the resistor pairs that give the solved voltage within the error.");
+void AddDividerOptions(CLI::App* d, DividerArgs& a) {
     AddText(d, "--top", a.top, "top voltage (default 5)", "V");
     AddText(d, "--tap", a.tap, "tap voltage (default 1.275)", "V");
     AddText(d, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
@@ -390,7 +388,6 @@ CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
             "threads on the search, N from 1 (default: the CPUs it may run on); the output is the same for "
             "every N",
             "N");
-    return d;
 }
 
 }  // namespace Cli

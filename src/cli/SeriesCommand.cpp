@@ -89,9 +89,7 @@ int RunSeries(const SeriesArgs& a, Writer& out) {
     return kListed;
 }
 
-CLI::App* AddSeriesCommand(CLI::App& app, SeriesArgs& a) {
-    auto* s =
-        app.add_subcommand("series", "The members of a series in a range, or one value rounded or stepped.");
+void AddSeriesOptions(CLI::App* s, SeriesArgs& a) {
     AddText(s, "S", a.name, SeriesNames(" or "), "");
     AddText(s, "--from", a.from, "range start, above 0 (default 1)", "R");
     AddText(s, "--to", a.to, "range end, included (default 10)", "R");
@@ -100,7 +98,6 @@ CLI::App* AddSeriesCommand(CLI::App& app, SeriesArgs& a) {
             "R");
     AddText(s, "--next", a.next, "the member above R", "R");
     AddText(s, "--previous", a.previous, "the member below R", "R");
-    return s;
 }
 
 }  // namespace Cli
