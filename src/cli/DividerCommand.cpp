@@ -356,35 +356,35 @@ int RunDivider(const DividerArgs& args, Writer& out) {
     return kNone;
 }
 
-void AddDividerOptions(CLI::App* d, DividerArgs& a) {
-    AddText(d, "--top", a.top, "top voltage (default 5)", "V");
-    AddText(d, "--tap", a.tap, "tap voltage (default 1.275)", "V");
-    AddText(d, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
-    AddText(d, "--solve", a.solve, "the voltage to produce; its given value is the target (default tap)",
-            TypeName(kSolveChoices));
-    AddText(d, "--series", a.series, SeriesNames(" or ") + " (default E24)", "S");
-    AddText(d, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
-    AddText(d, "--upper", a.upper,
+void AddDividerOptions(CLI::App* command, DividerArgs& a) {
+    AddText(command, "--top", a.top, "top voltage (default 5)", "V");
+    AddText(command, "--tap", a.tap, "tap voltage (default 1.275)", "V");
+    AddText(command, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
+    AddText(command, "--solve", a.solve,
+            "the voltage to produce; its given value is the target (default tap)", TypeName(kSolveChoices));
+    AddText(command, "--series", a.series, SeriesNames(" or ") + " (default E24)", "S");
+    AddText(command, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
+    AddText(command, "--upper", a.upper,
             "MIN:MAX bounds of the upper resistor, or one fixed value R, all above 0 (default 1:10e6; the "
             "maximum itself, 10M by default, is not evaluated)",
             "MIN:MAX|R");
     AddText(
-        d, "--lower", a.lower,
+        command, "--lower", a.lower,
         "MIN:MAX bounds of the lower resistor, or one fixed value R (default 1:10e6; the maximum itself is "
         "not evaluated, except when solving the bottom voltage)",
         "MIN:MAX|R");
     AddText(
-        d, "--tolerance", a.tolerance,
+        command, "--tolerance", a.tolerance,
         "resistor tolerance for the spread, \"1%\" or \"0.01\", from 0 to below 100% (default: the series')",
         "T");
-    AddText(d, "--values", a.values, "walk only the values in FILE, one a line ('#' comments; - reads stdin)",
-            "FILE");
-    AddText(d, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
+    AddText(command, "--values", a.values,
+            "walk only the values in FILE, one a line ('#' comments; - reads stdin)", "FILE");
+    AddText(command, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
             TypeName(kSortChoices));
-    AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
-    AddText(d, "--format", a.format, "text (the window's columns, default), csv or json",
+    AddText(command, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
+    AddText(command, "--format", a.format, "text (the window's columns, default), csv or json",
             TypeName(kFormatChoices));
-    AddText(d, "--jobs", a.jobs,
+    AddText(command, "--jobs", a.jobs,
             "threads on the search, N from 1 (default: the CPUs it may run on); the output is the same for "
             "every N",
             "N");

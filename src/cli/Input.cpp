@@ -177,6 +177,7 @@ ESeries::Id ReadSeries(const std::string& text) {
 
 std::string SeriesNames(std::string_view last) {
     std::vector<std::string_view> names;
+    names.reserve(ESeries::kAll.size());
     for (const ESeries::Info& info : ESeries::kAll) names.emplace_back(info.name);
     return Joined(names, ", ", last);
 }

@@ -54,6 +54,7 @@ struct Choice {
 template <typename T, std::size_t N>
 std::vector<std::string_view> NamesOf(const Choice<T> (&choices)[N]) {
     std::vector<std::string_view> names;
+    names.reserve(N);
     for (const Choice<T>& c : choices) names.emplace_back(c.name);
     return names;
 }

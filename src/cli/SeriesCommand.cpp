@@ -89,15 +89,15 @@ int RunSeries(const SeriesArgs& a, Writer& out) {
     return kListed;
 }
 
-void AddSeriesOptions(CLI::App* s, SeriesArgs& a) {
-    AddText(s, "S", a.name, SeriesNames(" or "), "");
-    AddText(s, "--from", a.from, "range start, above 0 (default 1)", "R");
-    AddText(s, "--to", a.to, "range end, included (default 10)", "R");
-    AddText(s, "--round", a.round,
+void AddSeriesOptions(CLI::App* command, SeriesArgs& a) {
+    AddText(command, "S", a.name, SeriesNames(" or "), "");
+    AddText(command, "--from", a.from, "range start, above 0 (default 1)", "R");
+    AddText(command, "--to", a.to, "range end, included (default 10)", "R");
+    AddText(command, "--round", a.round,
             "the member nearest to R (above 0); one of --round, --next, --previous, without --from and --to",
             "R");
-    AddText(s, "--next", a.next, "the member above R", "R");
-    AddText(s, "--previous", a.previous, "the member below R", "R");
+    AddText(command, "--next", a.next, "the member above R", "R");
+    AddText(command, "--previous", a.previous, "the member below R", "R");
 }
 
 }  // namespace Cli
