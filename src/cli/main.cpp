@@ -99,7 +99,7 @@ struct Parser {
     // A command's parser and its run.
     struct Added {
         CLI::App* parser;
-        std::function<int(Writer& out)> run;
+        std::function<int(Writer&)> run;
     };
 
     CLI::App app{"Dimensions a two-resistor voltage divider from standard resistor values.", kProgram};
@@ -112,7 +112,7 @@ struct Parser {
         app.footer(kFooter);
         for (const Command& command : kCommands) {
             CLI::App* parser = app.add_subcommand(command.name, command.description);
-            std::function<int(Writer & out)> run = command.setUp(*parser);
+            auto run = command.setUp(*parser);
             parser->allow_extras();
             parser->set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
             commands.push_back({parser, std::move(run)});
