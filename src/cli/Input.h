@@ -40,7 +40,7 @@ ESeries::Id ReadSeries(const std::string& text);
 // The series' names from ESeries::kAll, the last after last: "E6, E12, E24, E48, E96 or E192".
 std::string SeriesNames(std::string_view last);
 
-// names between separator, the last after last.
+// The names with separator between them, last before the last one: "a, b or c".
 std::string Joined(const std::vector<std::string_view>& names, std::string_view separator,
                    std::string_view last);
 
@@ -51,6 +51,7 @@ struct Choice {
     T value;
 };
 
+// The names, in the table's order.
 template <typename T, std::size_t N>
 std::vector<std::string_view> NamesOf(const Choice<T> (&choices)[N]) {
     std::vector<std::string_view> names;
@@ -80,7 +81,7 @@ std::string TypeName(const Choice<T> (&choices)[N]) {
 [[noreturn]] void NotAChoice(const std::string& option, const std::string& text,
                              const std::vector<std::string_view>& names);
 
-// The choice text names.
+// The choice that text names; else a UsageError that lists the names.
 template <typename T, std::size_t N>
 const Choice<T>& ReadChoice(const std::string& option, const std::string& text,
                             const Choice<T> (&choices)[N]) {
