@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: MIT
 # bash completion for vardin-cli                                  -*- shell-script -*-
 
-# Options that take a value.
+# The words of vardin-cli --help (tests/cli/cli_test.py compares them): its commands, the
+# series, and the options that take a value.
+_vardin_cli_commands="divider series"
+_vardin_cli_series="E6 E12 E24 E48 E96 E192"
 _vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values
 --sort --best --format --jobs --from --to --round --next --previous"
 
@@ -14,7 +17,7 @@ _vardin_cli_values() {
     local option=$1 cur=$2 prefix=$3 values
     case $option in
         --solve) values="top tap bottom" ;;
-        --series) values="E6 E12 E24 E48 E96 E192" ;;
+        --series) values=$_vardin_cli_series ;;
         --sort) values="search error total" ;;
         --format) values="text csv json" ;;
         --values)
@@ -49,7 +52,7 @@ _vardin_cli() {
     fi
 
     local command=${words[1]}
-    [[ $cword -gt 1 && ($command == divider || $command == series) ]] || command=""
+    [[ $cword -gt 1 && " $_vardin_cli_commands " == *" $command "* ]] || command=""
 
     # The options given, and whether the series is named.
     local given=" " named="" i word
@@ -65,7 +68,7 @@ _vardin_cli() {
     local options
     case $command in
         "")
-            mapfile -t COMPREPLY < <(compgen -W "divider series --help --version" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "$_vardin_cli_commands --help --version" -- "$cur")
             return
             ;;
         divider)
@@ -74,7 +77,7 @@ _vardin_cli() {
             ;;
         series)
             if [[ $cur != -* && -z $named ]]; then
-                mapfile -t COMPREPLY < <(compgen -W "E6 E12 E24 E48 E96 E192" -- "$cur")
+                mapfile -t COMPREPLY < <(compgen -W "$_vardin_cli_series" -- "$cur")
                 return
             fi
             options="--from --to --round --next --previous --help --version"

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DividerCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -19,21 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-#if defined(__linux__)
-#include <sched.h>
-#endif
-#ifdef _WIN32
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
 
 #include "Divider.h"
 #include "Exit.h"
@@ -41,9 +20,11 @@
 #include "Formats.h"
 #include "Input.h"
 #include "Ranking.h"
+#include "Resources.h"
 #include "Results.h"
 #include "SearchJobs.h"
 #include "Series.h"
+#include "Terminal.h"
 
 namespace Cli {
 namespace {
@@ -79,7 +60,7 @@ void ReadFixed(Resistor& r) {
 // A search's checked inputs.
 struct Job {
     Divider::WorkingValues w;
-    int solved = 1;  // in kSolved
+    const char* solved = "tap";  // the voltage solved, by its name in kSolveChoices
     Divider::Variable variable = Divider::Variable::Middle;
     Divider::SearchOptions options;
     std::vector<float> values;  // --values
@@ -93,164 +74,24 @@ struct Job {
 
 constexpr std::size_t kMostJobs = 256;  // more are taken as this many
 
-// The CPUs the process may run on: its affinity mask where the system keeps one (taskset, a
-// container's CPU set), else the machine's; at least 1.
-unsigned UsableCpus() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-#if defined(__linux__)
-// The memory.max (cgroup v2) or memory.limit_in_bytes (v1) of the process's cgroup and those above
-// it, the lowest; none where no limit is set or the files are not there.
-std::uint64_t CgroupLimit() {
-    std::uint64_t lowest = std::numeric_limits<std::uint64_t>::max();
-    std::ifstream groups("/proc/self/cgroup");
-    std::string line;
-    while (std::getline(groups, line)) {
-        const auto second = line.find(':', line.find(':') + 1);
-        if (second == std::string::npos) continue;
-        const std::string controllers = line.substr(line.find(':') + 1, second - line.find(':') - 1);
-        const bool v2 = controllers.empty();
-        if (!v2 && controllers.find("memory") == std::string::npos) continue;
-        std::string path = line.substr(second + 1);
-        const std::string root = v2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/memory";
-        const char* file = v2 ? "/memory.max" : "/memory.limit_in_bytes";
-        for (;;) {
-            std::ifstream limit(root + path + file);
-            std::uint64_t bytes = 0;
-            if (limit >> bytes) lowest = std::min(lowest, bytes);  // "max" reads as none
-            if (path.empty() || path == "/") break;
-            path.erase(path.rfind('/'));
-        }
-    }
-    return lowest;
-}
-#endif
-
-// The memory the process may take: the machine's physical memory, or its address-space limit
-// (RLIMIT_AS) or cgroup limit where lower; none where nothing is known.
-std::uint64_t MemoryLimit() {
-    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
-#ifdef _WIN32
-    MEMORYSTATUSEX status;
-    status.dwLength = sizeof status;
-    if (GlobalMemoryStatusEx(&status)) limit = status.ullTotalPhys;
-#else
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        limit = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-    rlimit as{};
-    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
-        limit = std::min<std::uint64_t>(limit, as.rlim_cur);
-    }
-#endif
-#if defined(__linux__)
-    limit = std::min(limit, CgroupLimit());
-#endif
-    return limit;
-}
-
-bool IsTerminal(int fd) {
-#ifdef _WIN32
-    return _isatty(fd) != 0;
-#else
-    return isatty(fd) != 0;
-#endif
-}
-
-// A ranked search's progress on stderr, where stderr is a terminal and the search runs over a
-// second: one line rewritten in place, cleared before the pairs are written.
-class Progress {
-public:
-    enum Phase { kSearching, kSorting };
-
-    explicit Progress(bool shown) {
-        if (shown) thread_ = std::thread([this] { Run(); });
-    }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-    ~Progress() { Stop(); }
-
-    // The pairs listed so far, from any thread.
-    void Listed(std::uint64_t n) { listed_.store(n, std::memory_order_relaxed); }
-    void Sorting() { phase_.store(kSorting, std::memory_order_relaxed); }
-
-    // Clears the line; nothing is shown after.
-    void Stop() {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-private:
-    // The delay before the first line: a second, or VARDIN_PROGRESS_DELAY_MS (the tests take 0,
-    // which shows the line at once, however short the search).
-    static std::chrono::milliseconds FirstDelay() {
-        const char* text = std::getenv("VARDIN_PROGRESS_DELAY_MS");
-        if (text == nullptr || *text == '\0') return std::chrono::milliseconds(1000);
-        return std::chrono::milliseconds(std::strtoul(text, nullptr, 10));
-    }
-
-    // The line, padded over a longer one before it; width: the longest so far.
-    void Show(std::size_t& width) const {
-        char line[120];
-        const auto n = static_cast<unsigned long long>(listed_.load(std::memory_order_relaxed));
-        const int length =
-            phase_.load(std::memory_order_relaxed) == kSearching
-                ? std::snprintf(line, sizeof line, "%s: searching, %llu pairs listed", kProgram, n)
-                : std::snprintf(line, sizeof line, "%s: sorting %llu pairs", kProgram, n);
-        const auto size = static_cast<std::size_t>(std::max(0, length));
-        std::fprintf(stderr, "\r%s%*s", line, static_cast<int>(width > size ? width - size : 0), "");
-        std::fflush(stderr);
-        width = std::max(width, size);
-    }
-
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        std::size_t width = 0;
-        std::chrono::milliseconds wait = FirstDelay();
-        if (wait.count() == 0) Show(width);
-        while (!wake_.wait_for(lock, wait, [this] { return stop_; })) {
-            wait = std::chrono::milliseconds(250);
-            Show(width);
-        }
-        if (width > 0) {
-            std::fprintf(stderr, "\r%*s\r", static_cast<int>(width), "");
-            std::fflush(stderr);
-        }
-    }
-
-    std::atomic<std::uint64_t> listed_{0};
-    std::atomic<int> phase_{kSearching};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
-constexpr const char* kSolved[] = {"top", "tap", "bottom"};
+// The choice options' values, in the order --help and the messages list them.
+constexpr Choice<Divider::Variable> kSolveChoices[] = {{"top", Divider::Variable::Top},
+                                                       {"tap", Divider::Variable::Middle},
+                                                       {"bottom", Divider::Variable::Bottom}};
+constexpr Choice<Order> kSortChoices[] = {
+    {"search", Order::Search}, {"error", Order::Error}, {"total", Order::Total}};
+constexpr Choice<Format> kFormatChoices[] = {
+    {"text", Format::Text}, {"csv", Format::Csv}, {"json", Format::Json}};
+static_assert(Distinct(kSolveChoices) && Distinct(kSortChoices) && Distinct(kFormatChoices));
 
 void ReadChoices(const DividerArgs& a, Job& job) {
-    job.solved = ReadChoice("--solve", a.solve.value_or("tap"), {kSolved[0], kSolved[1], kSolved[2]});
-    job.variable = job.solved == 0   ? Divider::Variable::Top
-                   : job.solved == 1 ? Divider::Variable::Middle
-                                     : Divider::Variable::Bottom;
+    const Choice<Divider::Variable>& solve = ReadChoice("--solve", a.solve.value_or("tap"), kSolveChoices);
+    job.solved = solve.name;
+    job.variable = solve.value;
     job.order = a.best ? Order::Error : Order::Search;
-    if (a.sort) job.order = static_cast<Order>(ReadChoice("--sort", *a.sort, {"search", "error", "total"}));
+    if (a.sort) job.order = ReadChoice("--sort", *a.sort, kSortChoices).value;
     if (a.best) job.limit = ReadCount("--best", *a.best);
-    job.format =
-        static_cast<Format>(ReadChoice("--format", a.format.value_or("text"), {"text", "csv", "json"}));
+    job.format = ReadChoice("--format", a.format.value_or("text"), kFormatChoices).value;
     if (a.jobs) {
         job.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
     } else {
@@ -268,7 +109,7 @@ std::string BoundsJson(const Resistor& r) {
 std::string InputsJson(const Job& job, const Resistor& upper, const Resistor& lower, const char* series) {
     const Divider::WorkingValues& w = job.w;
     return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
-           ", \"solve\": " + Results::JsonString(kSolved[job.solved]) +
+           ", \"solve\": " + Results::JsonString(job.solved) +
            ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
            ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
            ", \"tolerance\": " + Number(w.Tol) + "}";
@@ -515,40 +356,38 @@ int RunDivider(const DividerArgs& args, Writer& out) {
     return kNone;
 }
 
-CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& a) {
-    auto* d = app.add_subcommand("divider",
-                                 "List the resistor pairs that give the solved voltage within the error.");
-    AddText(d, "--top", a.top, "top voltage (default 5)", "V");
-    AddText(d, "--tap", a.tap, "tap voltage (default 1.275)", "V");
-    AddText(d, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
-    AddText(d, "--solve", a.solve, "the voltage to produce; its given value is the target (default tap)",
-            "top|tap|bottom");
-    AddText(d, "--series", a.series, "E6, E12, E24, E48, E96 or E192 (default E24)", "S");
-    AddText(d, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
-    AddText(d, "--upper", a.upper,
+void AddDividerOptions(CLI::App* command, DividerArgs& a) {
+    AddText(command, "--top", a.top, "top voltage (default 5)", "V");
+    AddText(command, "--tap", a.tap, "tap voltage (default 1.275)", "V");
+    AddText(command, "--bottom", a.bottom, "bottom voltage (default 0)", "V");
+    AddText(command, "--solve", a.solve,
+            "the voltage to produce; its given value is the target (default tap)", TypeName(kSolveChoices));
+    AddText(command, "--series", a.series, SeriesNames(" or ") + " (default E24)", "S");
+    AddText(command, "--error", a.error, "accepted |deviation| in volts, 0 or more (default 10m)", "V");
+    AddText(command, "--upper", a.upper,
             "MIN:MAX bounds of the upper resistor, or one fixed value R, all above 0 (default 1:10e6; the "
             "maximum itself, 10M by default, is not evaluated)",
             "MIN:MAX|R");
     AddText(
-        d, "--lower", a.lower,
+        command, "--lower", a.lower,
         "MIN:MAX bounds of the lower resistor, or one fixed value R (default 1:10e6; the maximum itself is "
         "not evaluated, except when solving the bottom voltage)",
         "MIN:MAX|R");
     AddText(
-        d, "--tolerance", a.tolerance,
+        command, "--tolerance", a.tolerance,
         "resistor tolerance for the spread, \"1%\" or \"0.01\", from 0 to below 100% (default: the series')",
         "T");
-    AddText(d, "--values", a.values, "walk only the values in FILE, one a line ('#' comments; - reads stdin)",
-            "FILE");
-    AddText(d, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
-            "search|error|total");
-    AddText(d, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
-    AddText(d, "--format", a.format, "text (the window's columns, default), csv or json", "text|csv|json");
-    AddText(d, "--jobs", a.jobs,
+    AddText(command, "--values", a.values,
+            "walk only the values in FILE, one a line ('#' comments; - reads stdin)", "FILE");
+    AddText(command, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",
+            TypeName(kSortChoices));
+    AddText(command, "--best", a.best, "only the first N pairs, N from 1; implies --sort error", "N");
+    AddText(command, "--format", a.format, "text (the window's columns, default), csv or json",
+            TypeName(kFormatChoices));
+    AddText(command, "--jobs", a.jobs,
             "threads on the search, N from 1 (default: the CPUs it may run on); the output is the same for "
             "every N",
             "N");
-    return d;
 }
 
 }  // namespace Cli

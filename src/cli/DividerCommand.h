@@ -13,7 +13,7 @@ struct DividerArgs {
     Text top, tap, bottom, solve, series, error, upper, lower, tolerance, values, sort, best, format, jobs;
 };
 
-CLI::App* AddDividerCommand(CLI::App& app, DividerArgs& args);
+void AddDividerOptions(CLI::App* command, DividerArgs& args);
 
 // Checks every input before the search, then lists the pairs; returns the exit status.
 int RunDivider(const DividerArgs& args, Writer& out);

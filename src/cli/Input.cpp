@@ -171,19 +171,30 @@ float ReadTolerance(const std::string& text) {
 
 ESeries::Id ReadSeries(const std::string& text) {
     ESeries::Id id{};
-    if (!ESeries::Find(text, id)) Usage(Shown(text) + " is not a series (E6, E12, E24, E48, E96, E192)");
+    if (!ESeries::Find(text, id)) Usage(Shown(text) + " is not a series (" + SeriesNames(", ") + ")");
     return id;
 }
 
-int ReadChoice(const std::string& option, const std::string& text,
-               std::initializer_list<const char*> choices) {
-    std::string names;
-    int i = 0;
-    for (const char* choice : choices) {
-        if (text == choice) return i;
-        names += (i++ > 0 ? ", " : "") + std::string(choice);
+std::string SeriesNames(std::string_view last) {
+    std::vector<std::string_view> names;
+    names.reserve(ESeries::kAll.size());
+    for (const ESeries::Info& info : ESeries::kAll) names.emplace_back(info.name);
+    return Joined(names, ", ", last);
+}
+
+std::string Joined(const std::vector<std::string_view>& names, std::string_view separator,
+                   std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 < names.size() ? separator : last;
+        text += names[i];
     }
-    Usage(option + ": " + Shown(text) + " is not one of " + names);
+    return text;
+}
+
+void NotAChoice(const std::string& option, const std::string& text,
+                const std::vector<std::string_view>& names) {
+    Usage(option + ": " + Shown(text) + " is not one of " + Joined(names, ", ", ", "));
 }
 
 std::size_t ReadCount(const std::string& option, const std::string& text, const char* what) {

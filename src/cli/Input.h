@@ -3,7 +3,7 @@
 // UsageError naming the option.
 #pragma once
 
-#include <initializer_list>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +37,59 @@ float ReadTolerance(const std::string& text);
 // "E6" ... "E192".
 ESeries::Id ReadSeries(const std::string& text);
 
-// The index of text among choices.
-int ReadChoice(const std::string& option, const std::string& text,
-               std::initializer_list<const char*> choices);
+// The series' names from ESeries::kAll, the last after last: "E6, E12, E24, E48, E96 or E192".
+std::string SeriesNames(std::string_view last);
+
+// The names with separator between them, last before the last one: "a, b or c".
+std::string Joined(const std::vector<std::string_view>& names, std::string_view separator,
+                   std::string_view last);
+
+// A value of a choice option and the name that selects it.
+template <typename T>
+struct Choice {
+    const char* name;
+    T value;
+};
+
+// The names, in the table's order.
+template <typename T, std::size_t N>
+std::vector<std::string_view> NamesOf(const Choice<T> (&choices)[N]) {
+    std::vector<std::string_view> names;
+    names.reserve(N);
+    for (const Choice<T>& c : choices) names.emplace_back(c.name);
+    return names;
+}
+
+// Whether no two choices share a name or a value.
+template <typename T, std::size_t N>
+constexpr bool Distinct(const Choice<T> (&choices)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t j = i + 1; j < N; ++j) {
+            if (std::string_view(choices[i].name) == choices[j].name || choices[i].value == choices[j].value)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The names as --help shows an option's value: "top|tap|bottom".
+template <typename T, std::size_t N>
+std::string TypeName(const Choice<T> (&choices)[N]) {
+    return Joined(NamesOf(choices), "|", "|");
+}
+
+[[noreturn]] void NotAChoice(const std::string& option, const std::string& text,
+                             const std::vector<std::string_view>& names);
+
+// The choice that text names; else a UsageError that lists the names.
+template <typename T, std::size_t N>
+const Choice<T>& ReadChoice(const std::string& option, const std::string& text,
+                            const Choice<T> (&choices)[N]) {
+    for (const Choice<T>& c : choices) {
+        if (text == c.name) return c;
+    }
+    NotAChoice(option, text, NamesOf(choices));
+}
 
 // A count from 1 in digits (spaces around it and a '+' before it allowed, as for a number);
 // what names the things counted in the message.

@@ -68,7 +68,7 @@ void WriteRange(ESeries::Id id, const SeriesArgs& a, Writer& out) {
 }  // namespace
 
 int RunSeries(const SeriesArgs& a, Writer& out) {
-    if (!a.name) throw UsageError{"series: which series? E6, E12, E24, E48, E96 or E192"};
+    if (!a.name) throw UsageError{"series: which series? " + SeriesNames(" or ")};
     const ESeries::Id id = ReadSeries(*a.name);
     CheckExclusions(a);
     if (a.round) {
@@ -89,18 +89,15 @@ int RunSeries(const SeriesArgs& a, Writer& out) {
     return kListed;
 }
 
-CLI::App* AddSeriesCommand(CLI::App& app, SeriesArgs& a) {
-    auto* s =
-        app.add_subcommand("series", "The members of a series in a range, or one value rounded or stepped.");
-    AddText(s, "S", a.name, "E6, E12, E24, E48, E96 or E192", "");
-    AddText(s, "--from", a.from, "range start, above 0 (default 1)", "R");
-    AddText(s, "--to", a.to, "range end, included (default 10)", "R");
-    AddText(s, "--round", a.round,
+void AddSeriesOptions(CLI::App* command, SeriesArgs& a) {
+    AddText(command, "S", a.name, SeriesNames(" or "), "");
+    AddText(command, "--from", a.from, "range start, above 0 (default 1)", "R");
+    AddText(command, "--to", a.to, "range end, included (default 10)", "R");
+    AddText(command, "--round", a.round,
             "the member nearest to R (above 0); one of --round, --next, --previous, without --from and --to",
             "R");
-    AddText(s, "--next", a.next, "the member above R", "R");
-    AddText(s, "--previous", a.previous, "the member below R", "R");
-    return s;
+    AddText(command, "--next", a.next, "the member above R", "R");
+    AddText(command, "--previous", a.previous, "the member below R", "R");
 }
 
 }  // namespace Cli

@@ -13,7 +13,7 @@ struct SeriesArgs {
     Text name, from, to, round, next, previous;
 };
 
-CLI::App* AddSeriesCommand(CLI::App& app, SeriesArgs& args);
+void AddSeriesOptions(CLI::App* command, SeriesArgs& args);
 
 int RunSeries(const SeriesArgs& args, Writer& out);
 

@@ -7,8 +7,10 @@
 #include <exception>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Command.h"
 #include "Convert.h"
 #include "DividerCommand.h"
 #include "Exit.h"
@@ -30,6 +32,21 @@
 namespace {
 
 using namespace Cli;
+
+// Every command, in the order --help lists them; a new one is its file and a row here.
+constexpr Command kCommands[] = {
+    {"divider", "List the resistor pairs that give the solved voltage within the error.",
+     SetUp<DividerArgs, AddDividerOptions, RunDivider>},
+    {"series", "The members of a series in a range, or one value rounded or stepped.",
+     SetUp<SeriesArgs, AddSeriesOptions, RunSeries>},
+};
+
+// "divider or series", for the messages.
+std::string CommandNames() {
+    std::vector<std::string_view> names;
+    for (const Command& command : kCommands) names.emplace_back(command.name);
+    return Joined(names, ", ", " or ");
+}
 
 constexpr const char* kFooter =
     "Numbers: 4.7k, 10M, 1.5e3 (no prefix with an exponent), RKM codes 4k7, 4R7, R47, 1m5.\n"
@@ -62,7 +79,7 @@ std::string ExtraMessage(const std::vector<std::string>& extras, const std::stri
     const std::string& first = extras.front();
     const std::string where = command.empty() ? "" : " for " + command;
     if (IsOption(first)) return "unknown option " + Shown(first) + where;
-    if (command.empty()) return "unknown command " + Shown(first) + ": divider or series (see --help)";
+    if (command.empty()) return "unknown command " + Shown(first) + ": " + CommandNames() + " (see --help)";
     return "unexpected argument " + Shown(first) + where;
 }
 
@@ -78,36 +95,42 @@ void WriteLine(Writer& out, std::string text) {
     out.Flush();
 }
 
-struct Commands {
-    CLI::App app{"Dimensions a two-resistor voltage divider from standard resistor values.", kProgram};
-    DividerArgs divider;
-    SeriesArgs series;
-    CLI::App* dividerCommand = nullptr;
-    CLI::App* seriesCommand = nullptr;
+struct Parser {
+    // A command's parser and its run.
+    struct Added {
+        CLI::App* parser;
+        std::function<int(Writer&)> run;
+    };
 
-    Commands() {
+    CLI::App app{"Dimensions a two-resistor voltage divider from standard resistor values.", kProgram};
+    std::vector<Added> commands;  // in kCommands' order
+
+    Parser() {
         app.set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
         app.require_subcommand(0, 1);
         app.allow_extras();
         app.footer(kFooter);
-        dividerCommand = AddDividerCommand(app, divider);
-        seriesCommand = AddSeriesCommand(app, series);
-        for (CLI::App* command : {dividerCommand, seriesCommand}) {
-            command->allow_extras();
-            command->set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
+        for (const Command& command : kCommands) {
+            CLI::App* parser = app.add_subcommand(command.name, command.description);
+            auto run = command.setUp(*parser);
+            parser->allow_extras();
+            parser->set_version_flag("--version", std::string(kProgram) + " " VARDIN_VERSION);
+            commands.push_back({parser, std::move(run)});
         }
     }
 
-    CLI::App* Selected() const {
-        if (dividerCommand->parsed()) return dividerCommand;
-        if (seriesCommand->parsed()) return seriesCommand;
+    // The command given, or none.
+    const Added* Selected() const {
+        for (const Added& command : commands) {
+            if (command.parser->parsed()) return &command;
+        }
         return nullptr;
     }
 };
 
 // Help and version go through out, so a failed write is seen, unless a command is unknown;
 // -1: parsed, go on.
-int Parse(Commands& c, int argc, char** argv, Writer& out) {
+int Parse(Parser& c, int argc, char** argv, Writer& out) {
     const auto unknownCommand = [&c] {
         const std::vector<std::string> extras = c.app.remaining();
         return !extras.empty() && !IsOption(extras.front());
@@ -127,23 +150,23 @@ int Parse(Commands& c, int argc, char** argv, Writer& out) {
         WriteLine(out, e.what());
         return kListed;
     } catch (const CLI::ParseError& e) {
-        const CLI::App* command = c.Selected();
-        return Usage(ParseMessage(e, command ? *command : c.app));
+        const Parser::Added* command = c.Selected();
+        return Usage(ParseMessage(e, command ? *command->parser : c.app));
     }
     if (!c.app.remaining().empty()) return Usage(ExtraMessage(c.app.remaining(), ""));
-    CLI::App* command = c.Selected();
-    if (!command) return Usage("a command is required: divider or series (see --help)");
-    if (!command->remaining().empty()) return Usage(ExtraMessage(command->remaining(), command->get_name()));
+    const Parser::Added* command = c.Selected();
+    if (!command) return Usage("a command is required: " + CommandNames() + " (see --help)");
+    const std::vector<std::string> extras = command->parser->remaining();
+    if (!extras.empty()) return Usage(ExtraMessage(extras, command->parser->get_name()));
     return -1;
 }
 
 int Run(int argc, char** argv, Writer& out) {
     Convert::SetDecimalSeparator('.');  // the locale plays no part
-    Commands c;
+    Parser c;
     const int parsed = Parse(c, argc, argv, out);
     if (parsed >= 0) return parsed;
-    if (c.dividerCommand->parsed()) return RunDivider(c.divider, out);
-    return RunSeries(c.series, out);
+    return c.Selected()->run(out);
 }
 
 #ifdef _WIN32

@@ -768,6 +768,33 @@ class Completion(unittest.TestCase):
         for option in set(re.findall(r"(--[a-z]+)", out)):
             self.assertIn(option, offered)
 
+    def test_words_are_the_programs(self):
+        """The commands, options and choices offered are those --help and the messages list, so a
+        command or a choice added to the program and not to the script fails here."""
+        _, out, _ = run("--help")
+        commands = re.findall(r"^  ([a-z]+) ", out.split("Subcommands:\n")[1], re.M)
+        self.assertEqual(self.complete(""), sorted(commands + ["--help", "--version"]))
+        _, _, err = run("series", "nosuch")
+        series = re.search(r"is not a series \((.*)\)", err).group(1).split(", ")
+        self.assertEqual(self.complete("series", ""), sorted(series))
+        with tempfile.TemporaryDirectory() as empty:  # no file name to offer
+            for command in commands:
+                _, out, _ = run(command, "--help")
+                options = dict(re.findall(r"^  (?:-h,)?(--[a-z]+)(?: (\S+))?", out, re.M))
+                self.assertEqual(self.complete(command, "--", cwd=empty), sorted(options), command)
+                for option, value in options.items():
+                    if not value:
+                        continue
+                    if re.fullmatch(r"[a-z]+(\|[a-z]+)+", value):
+                        offered = sorted(value.split("|"))
+                    else:
+                        offered = sorted(series) if option == "--series" else []
+                    self.assertEqual(self.complete(command, option, "", cwd=empty), offered, option)
+                    self.assertEqual(self.complete(command, option + "=", cwd=empty),
+                                     [option + "=" + v for v in offered], option)
+                    # The word after the option is its value, never an option.
+                    self.assertEqual(self.complete(command, option, "--", cwd=empty), [], option)
+
     def test_file_names_with_blanks_stay_whole(self):
         with tempfile.TemporaryDirectory() as folder:
             for name in ("my stock.txt", "other.txt"):
