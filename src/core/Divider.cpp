@@ -366,8 +366,8 @@ struct Walked {
 };
 
 // Decides when a walk works out the tolerance extremes. This form, that of every branch but the
-// plain tap branch, works them out with each pair's voltage and walks every row pair by pair.
-template <class R, Variable V>
+// plain tap branch (Defers), works them out with each pair's voltage and walks every row pair by pair.
+template <class R, Variable V, bool Defers = std::is_same_v<R, PlainReal>&& V == Variable::Middle>
 struct ToleranceDeferral {
     const Evaluator<R, V>& evaluate;
 
@@ -395,9 +395,9 @@ struct ToleranceDeferral {
 // extremes of a pair that is not listed are never seen, and are worked out only for a pair that is
 // looked at and, at the end, for the last pair evaluated; a replayed row is scanned
 // (Evaluator::Scan), its pairs not looked at only counted.
-template <>
-struct ToleranceDeferral<PlainReal, Variable::Middle> {
-    using Plain = Evaluator<PlainReal, Variable::Middle>;
+template <class R, Variable V>
+struct ToleranceDeferral<R, V, true> {
+    using Plain = Evaluator<R, V>;
     const Plain& evaluate;
     bool defer;
 
