@@ -397,8 +397,7 @@ struct ToleranceDeferral {
 // (Evaluator::Scan), its pairs not looked at only counted.
 template <class R, Variable V>
 struct ToleranceDeferral<R, V, true> {
-    using Plain = Evaluator<R, V>;
-    const Plain& evaluate;
+    const Evaluator<R, V>& evaluate;
     bool defer;
 
     static bool Bounded(const WorkingValues& w) {
@@ -406,7 +405,7 @@ struct ToleranceDeferral<R, V, true> {
         return std::fabs(w.Uh) <= kBound && std::fabs(w.Um) <= kBound && std::fabs(w.Ul) <= kBound;
     }
 
-    ToleranceDeferral(const Plain& evaluator, const WorkingValues& w)
+    ToleranceDeferral(const Evaluator<R, V>& evaluator, const WorkingValues& w)
         : evaluate(evaluator), defer(Bounded(w)) {}
 
     Pair Evaluate(WorkingValues& w, Walked& walked) const {
@@ -420,9 +419,10 @@ struct ToleranceDeferral<R, V, true> {
         if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
     }
 
-    // replayed: the upper walk is stepped and kept in upper (the end value last). The pairs not looked
-    // at are only counted, the others go to note(j, pair), and the row ends as NextUpper ends it (w.Ru
-    // on the end value, the last pair noted). closest is the nearest distance so far, null without stats.
+    // A replayed row (the upper walk stepped and kept in upper, the end value last): the pairs not
+    // looked at are only counted, the others go to note(j, pair), and the row ends as NextUpper ends
+    // it (w.Ru on the end value, the last pair noted). closest is the nearest distance so far, null
+    // without stats.
     template <class Note>
     bool ScanRow(WorkingValues& w, bool replayed, const std::vector<float>& upper, const float* closest,
                  Walked& walked, const Note& note) const {
