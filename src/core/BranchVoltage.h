@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The voltage each branch works out from the other two voltages and the resistors: one
-// definition per branch for the search's checked and plain loops, its row scan and the Tune
-// page. R is any real with + - * / (the checked extended value, the plain one, long double);
-// the operations and their order fix the result's bits and which fault a formula raises.
+// The voltage each branch works out from the other two voltages and the resistors, and its
+// tolerance extremes: one definition per branch for the search's checked and plain loops, its
+// row scan and the Tune page. R is any real with + - * / (the checked extended value, the plain
+// one, long double); the operations and their order fix the result's bits and which fault a
+// formula raises.
 #pragma once
 
 #include "Divider.h"
@@ -42,6 +43,26 @@ inline R Voltage(R base, R span, R ru, R rl) {
 template <Variable V, TapOrder O = TapOrder::DivideFirst, class R>
 inline R Voltage(R uh, R um, R ul, R ru, R rl) {
     return Voltage<V, O>(Base<V>(um, ul), Span<V>(uh, um, ul), ru, rl);
+}
+
+// The branch's voltage at the tolerance extremes, A with the upper resistor up by the tolerance
+// and the lower one down, B the other way round, over the terms t gives: base() and span() as
+// above; up() and down(), 1 + Tol and 1 - Tol; rl(); and the row terms upRl() and downRl(), up * rl
+// and down * rl (times span for the bottom branch), which the search works out once a row.
+template <Variable V, class R, class T>
+inline R ToleranceA(const T& t, R ru) {
+    if constexpr (V == Variable::Middle)
+        return t.base() + (t.span() / (t.up() * ru + t.downRl())) * t.rl() * t.down();
+    if constexpr (V == Variable::Top) return (t.up() * ru * t.span()) / t.downRl() + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - t.upRl() / (t.down() * ru);
+}
+
+template <Variable V, class R, class T>
+inline R ToleranceB(const T& t, R ru) {
+    if constexpr (V == Variable::Middle)
+        return t.base() + (t.span() / (t.down() * ru + t.upRl())) * t.rl() * t.up();
+    if constexpr (V == Variable::Top) return (t.down() * ru * t.span()) / t.upRl() + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - t.downRl() / (t.up() * ru);
 }
 
 }  // namespace Divider::Branch

@@ -78,30 +78,15 @@ struct Pair {
 };
 
 // ---- The branch formulas --------------------------------------------------------------
-// Each branch's voltage (Branch::Voltage) and its tolerance extremes (A: upper resistor up by
-// the tolerance and lower down, B the other way round), over the terms T gives: base and span
-// (Branch::Base, Branch::Span); up and down, 1 + Tol and 1 - Tol; rl; and the row terms upRl and
-// downRl, up * rl and down * rl (times span for the bottom branch).
+// Each branch's voltage and its tolerance extremes (BranchVoltage.h) over the terms of
+// CheckedTerms or PlainTerms.
 template <Variable V, class R, class T>
 inline R BranchVoltage(const T& t, R ru) {
     return Branch::Voltage<V>(t.base(), t.span(), ru, t.rl());
 }
 
-template <Variable V, class R, class T>
-inline R ToleranceA(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.up() * ru + t.downRl())) * t.rl() * t.down();
-    if constexpr (V == Variable::Top) return (t.up() * ru * t.span()) / t.downRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.upRl() / (t.down() * ru);
-}
-
-template <Variable V, class R, class T>
-inline R ToleranceB(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.down() * ru + t.upRl())) * t.rl() * t.up();
-    if constexpr (V == Variable::Top) return (t.down() * ru * t.span()) / t.upRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.downRl() / (t.up() * ru);
-}
+using Branch::ToleranceA;
+using Branch::ToleranceB;
 
 // The voltage the branch should give: Um, Uh or Ul.
 template <Variable V>
