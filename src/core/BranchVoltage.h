@@ -45,24 +45,34 @@ inline R Voltage(R uh, R um, R ul, R ru, R rl) {
     return Voltage<V, O>(Base<V>(um, ul), Span<V>(uh, um, ul), ru, rl);
 }
 
-// The branch's voltage at the tolerance extremes, A with the upper resistor up by the tolerance
-// and the lower one down, B the other way round, over the terms t gives: base() and span() as
-// above; up() and down(), 1 + Tol and 1 - Tol; rl(); and the row terms upRl() and downRl(), up * rl
-// and down * rl (times span for the bottom branch), which the search works out once a row.
+// The branch's voltage with the resistors scaled by the tolerance, over the terms t gives: base()
+// and span() as above, rl(), and the scales: ru times ruScale, rl times rlScale, rlTerm their
+// product (times span for the bottom branch), which the search works out once a row.
+template <Variable V, class R, class T>
+inline R AtTolerance(const T& t, R ru, R ruScale, R rlScale, R rlTerm) {
+    if constexpr (V == Variable::Middle)
+        return t.base() + (t.span() / (ruScale * ru + rlTerm)) * t.rl() * rlScale;
+    if constexpr (V == Variable::Top) return (ruScale * ru * t.span()) / rlTerm + t.base();
+    if constexpr (V == Variable::Bottom) return t.base() - rlTerm / (ruScale * ru);
+}
+
+// The tolerance extremes: A with the upper resistor up by the tolerance and the lower one down (on
+// the bottom branch the other way round), B the reverse. t gives up() and down(), 1 + Tol and
+// 1 - Tol, and the row terms upRl() and downRl(), up * rl and down * rl (times span for the bottom).
 template <Variable V, class R, class T>
 inline R ToleranceA(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.up() * ru + t.downRl())) * t.rl() * t.down();
-    if constexpr (V == Variable::Top) return (t.up() * ru * t.span()) / t.downRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.upRl() / (t.down() * ru);
+    if constexpr (V == Variable::Bottom)
+        return AtTolerance<V>(t, ru, t.down(), t.up(), t.upRl());
+    else
+        return AtTolerance<V>(t, ru, t.up(), t.down(), t.downRl());
 }
 
 template <Variable V, class R, class T>
 inline R ToleranceB(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.down() * ru + t.upRl())) * t.rl() * t.up();
-    if constexpr (V == Variable::Top) return (t.down() * ru * t.span()) / t.upRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.downRl() / (t.up() * ru);
+    if constexpr (V == Variable::Bottom)
+        return AtTolerance<V>(t, ru, t.up(), t.down(), t.downRl());
+    else
+        return AtTolerance<V>(t, ru, t.down(), t.up(), t.upRl());
 }
 
 }  // namespace Divider::Branch
