@@ -45,34 +45,31 @@ inline R Voltage(R uh, R um, R ul, R ru, R rl) {
     return Voltage<V, O>(Base<V>(um, ul), Span<V>(uh, um, ul), ru, rl);
 }
 
-// The branch's voltage with the resistors scaled by the tolerance, over the terms t gives: base()
-// and span() as above, rl(), and the scales: ru times ruScale, rl times rlScale, rlTerm their
-// product (times span for the bottom branch), which the search works out once a row.
-template <Variable V, class R, class T>
-inline R AtTolerance(const T& t, R ru, R ruScale, R rlScale, R rlTerm) {
+// The branch's voltage with the resistors scaled by the tolerance, the upper one up and the lower one
+// down (UpperUp) or the other way round, over the terms t gives: base(), span() and rl(); up() and
+// down(), 1 + Tol and 1 - Tol; and the row terms upRl() and downRl(), up * rl and down * rl (times
+// span for the bottom branch), which the search works out once a row.
+template <Variable V, bool UpperUp, class R, class T>
+inline R AtTolerance(const T& t, R ru) {
+    const R ruScale = UpperUp ? t.up() : t.down();
+    [[maybe_unused]] const R rlScale = UpperUp ? t.down() : t.up();
+    const R rlTerm = UpperUp ? t.downRl() : t.upRl();
     if constexpr (V == Variable::Middle)
         return t.base() + (t.span() / (ruScale * ru + rlTerm)) * t.rl() * rlScale;
     if constexpr (V == Variable::Top) return (ruScale * ru * t.span()) / rlTerm + t.base();
     if constexpr (V == Variable::Bottom) return t.base() - rlTerm / (ruScale * ru);
 }
 
-// The tolerance extremes: A with the upper resistor up by the tolerance and the lower one down (on
-// the bottom branch the other way round), B the reverse. t gives up() and down(), 1 + Tol and
-// 1 - Tol, and the row terms upRl() and downRl(), up * rl and down * rl (times span for the bottom).
+// The tolerance extremes: A with the upper resistor up and the lower one down (on the bottom branch
+// the other way round), B the reverse.
 template <Variable V, class R, class T>
 inline R ToleranceA(const T& t, R ru) {
-    if constexpr (V == Variable::Bottom)
-        return AtTolerance<V>(t, ru, t.down(), t.up(), t.upRl());
-    else
-        return AtTolerance<V>(t, ru, t.up(), t.down(), t.downRl());
+    return AtTolerance<V, V != Variable::Bottom>(t, ru);
 }
 
 template <Variable V, class R, class T>
 inline R ToleranceB(const T& t, R ru) {
-    if constexpr (V == Variable::Bottom)
-        return AtTolerance<V>(t, ru, t.up(), t.down(), t.downRl());
-    else
-        return AtTolerance<V>(t, ru, t.down(), t.up(), t.upRl());
+    return AtTolerance<V, V == Variable::Bottom>(t, ru);
 }
 
 }  // namespace Divider::Branch
