@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BranchVoltage.h"
 #include "DividerChecked.h"
 #include "Extended.h"
 #include "MyStrings.h"
@@ -77,33 +78,15 @@ struct Pair {
 };
 
 // ---- The branch formulas --------------------------------------------------------------
-// Each branch's voltage and its tolerance extremes (A: upper resistor up by the tolerance
-// and lower down, B the other way round), written once over the terms T gives: base, the
-// voltage the branch starts from (Ul, Um, Um); span, the difference it scales (Uh - Ul,
-// Um - Ul, Uh - Um); up and down, 1 + Tol and 1 - Tol; rl; and the row terms upRl and
-// downRl, up * rl and down * rl (times span for the bottom branch).
+// Each branch's voltage and its tolerance extremes (BranchVoltage.h) over the terms of
+// CheckedTerms or PlainTerms.
 template <Variable V, class R, class T>
 inline R BranchVoltage(const T& t, R ru) {
-    if constexpr (V == Variable::Middle) return t.base() + (t.span() / (ru + t.rl())) * t.rl();
-    if constexpr (V == Variable::Top) return (t.span() * ru) / t.rl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - (t.span() * t.rl()) / ru;
+    return Branch::Voltage<V>(t.base(), t.span(), ru, t.rl());
 }
 
-template <Variable V, class R, class T>
-inline R ToleranceA(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.up() * ru + t.downRl())) * t.rl() * t.down();
-    if constexpr (V == Variable::Top) return (t.up() * ru * t.span()) / t.downRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.upRl() / (t.down() * ru);
-}
-
-template <Variable V, class R, class T>
-inline R ToleranceB(const T& t, R ru) {
-    if constexpr (V == Variable::Middle)
-        return t.base() + (t.span() / (t.down() * ru + t.upRl())) * t.rl() * t.up();
-    if constexpr (V == Variable::Top) return (t.down() * ru * t.span()) / t.upRl() + t.base();
-    if constexpr (V == Variable::Bottom) return t.base() - t.downRl() / (t.up() * ru);
-}
+using Branch::ToleranceA;
+using Branch::ToleranceB;
 
 // The voltage the branch should give: Um, Uh or Ul.
 template <Variable V>
@@ -118,12 +101,8 @@ struct CheckedTerms {
     X uh, um, ul, r, upTerm, downTerm;
     explicit CheckedTerms(const WorkingValues& w)
         : uh(w.Uh), um(w.Um), ul(w.Ul), r(w.Rl), upTerm(X(1) + X(w.Tol)), downTerm(X(1) - X(w.Tol)) {}
-    X base() const { return V == Variable::Middle ? ul : um; }
-    X span() const {
-        if constexpr (V == Variable::Middle) return uh - ul;
-        if constexpr (V == Variable::Top) return um - ul;
-        if constexpr (V == Variable::Bottom) return uh - um;
-    }
+    X base() const { return Branch::Base<V>(um, ul); }
+    X span() const { return Branch::Span<V>(uh, um, ul); }
     X up() const { return upTerm; }
     X down() const { return downTerm; }
     X rl() const { return r; }
@@ -143,10 +122,8 @@ struct PlainTerms {
     PlainReal baseTerm, spanTerm, upTerm, downTerm;
     PlainReal r = 0, upRlTerm = 0, downRlTerm = 0;  // the row's terms
     explicit PlainTerms(const WorkingValues& w)
-        : baseTerm(V == Variable::Middle ? w.Ul : w.Um),
-          spanTerm(V == Variable::Middle ? static_cast<long double>(w.Uh) - w.Ul
-                   : V == Variable::Top  ? static_cast<long double>(w.Um) - w.Ul
-                                         : static_cast<long double>(w.Uh) - w.Um),
+        : baseTerm(Branch::Base<V>(w.Um, w.Ul)),
+          spanTerm(Branch::Span<V, long double>(w.Uh, w.Um, w.Ul)),
           upTerm(1.0L + w.Tol),
           downTerm(1.0L - w.Tol) {}
     void Row(float rl) {
@@ -192,25 +169,16 @@ template <Variable V>
 struct Evaluator<PlainReal, V> {
     PlainTerms<V> terms;
     float target;
-    // The tap branch's three results lie between Ul and Uh (the resistor fractions are
-    // below 1), so with voltages of magnitude at most 1e37 no store can overflow either:
-    // then the tolerance extremes of a pair that is not listed are never seen, and are
-    // worked out only for the pairs listed and, at the end, for the last pair evaluated.
-    bool defer = false;
 
-    explicit Evaluator(const WorkingValues& w) : terms(w), target(Target<V>(w)) {
-        constexpr float kBound = 1e37f;
-        defer = V == Variable::Middle && std::fabs(w.Uh) <= kBound && std::fabs(w.Um) <= kBound &&
-                std::fabs(w.Ul) <= kBound;
-    }
+    explicit Evaluator(const WorkingValues& w) : terms(w), target(Target<V>(w)) {}
 
-    // The voltage and deviation alone (the tap branch).
+    // The voltage and deviation alone (for ToleranceDeferral).
     Pair Voltage(const WorkingValues& w) const {
         const float u = StoreOf(BranchVoltage<V>(terms, PlainReal(w.Ru)));
         return {u, StoreOf(PlainReal(static_cast<long double>(u) - target))};
     }
 
-    // The tolerance extremes and spread of the pair (ru, rl), as operator() stores them (the tap branch).
+    // The tolerance extremes and spread of the pair (ru, rl), as operator() stores them.
     void Tolerances(WorkingValues& w, float ru, float rl) const {
         PlainTerms<V> row = terms;
         row.Row(rl);
@@ -221,8 +189,8 @@ struct Evaluator<PlainReal, V> {
 
     // The first of the upper values ru[j] to ru[n - 1] whose pair with the row's lower resistor
     // has |deviation| <= maxErr or < closest, its voltage and deviation in found; n when there is
-    // none (the tap branch, deferring). The voltage and deviation as Voltage works them out; with
-    // defer no store can overflow, so the loop keeps the row's terms in registers and only compares.
+    // none. The voltage and deviation as Voltage works them out; where ToleranceDeferral defers no
+    // store can overflow, so the loop keeps the row's terms in registers and only compares.
     std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest,
                      Pair& found) const {
         const long double base = terms.base().v;
@@ -230,7 +198,8 @@ struct Evaluator<PlainReal, V> {
         const long double rl = terms.rl().v;
         const long double tap = target;
         for (; j < n; ++j) {
-            const float u = static_cast<float>(base + (span / (ru[j] + rl)) * rl);
+            const float u =
+                static_cast<float>(Branch::Voltage<V>(base, span, static_cast<long double>(ru[j]), rl));
             const float deviation = static_cast<float>(static_cast<long double>(u) - tap);
             const float distance = std::fabs(deviation);
             if (distance <= maxErr || distance < closest) {
@@ -373,96 +342,106 @@ inline bool NextUpper(WorkingValues& w, const SearchOptions& options, std::size_
     return !complete;
 }
 
-// With the plain tap branch the tolerance extremes can be deferred (Evaluator::defer):
-// they are worked out only for a pair that is looked at (CompletePair) and, at the end,
-// for the last pair evaluated (FinishWalk).
-template <class R, Variable V>
-constexpr bool kDeferrable = std::is_same_v<R, PlainReal>&& V == Variable::Middle;
-
-template <class R, Variable V>
-inline bool Defers(const Evaluator<R, V>& evaluate) {
-    if constexpr (kDeferrable<R, V>) return evaluate.defer;
-    return false;
-}
-
 // The pairs a walk has evaluated: their count and the last of them (whose tolerance
-// extremes FinishWalk works out when they were deferred).
+// extremes are worked out at the end when they were deferred).
 struct Walked {
     std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
 };
 
-// Evaluates the pair in w; with the tolerance extremes deferred, its voltage alone.
-template <class R, Variable V>
-inline Pair EvaluatePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, Walked& walked) {
-    if constexpr (kDeferrable<R, V>) {
-        if (defer) {
-            walked.lastRu = w.Ru;
-            walked.lastRl = w.Rl;
-            return evaluate.Voltage(w);
-        }
+// Decides when a walk works out the tolerance extremes. This form, that of every branch but the
+// plain tap branch (Defers), works them out with each pair's voltage and walks every row pair by pair.
+template <class R, Variable V, bool Defers = std::is_same_v<R, PlainReal>&& V == Variable::Middle>
+struct ToleranceDeferral {
+    const Evaluator<R, V>& evaluate;
+
+    ToleranceDeferral(const Evaluator<R, V>& evaluator, const WorkingValues&) : evaluate(evaluator) {}
+
+    // The pair in w evaluated: its voltage and deviation, its tolerance extremes unless deferred.
+    Pair Evaluate(WorkingValues& w, Walked&) const { return evaluate(w); }
+
+    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at).
+    void Complete(WorkingValues&) const {}
+
+    // Scans a replayed row (the upper walk stepped and kept, in upper) where the tolerance extremes are
+    // deferred; false where the row is to be walked pair by pair.
+    template <class Note>
+    bool ScanRow(WorkingValues&, bool, const std::vector<float>&, const float*, Walked&, const Note&) const {
+        return false;
     }
-    return evaluate(w);
-}
 
+    // The end state, also when a fault ends the walk.
+    void Finish(WorkingValues&, const Walked&) const {}
+};
+
+// The plain tap branch's three results lie between Ul and Uh (the resistor fractions are below 1),
+// so with voltages of magnitude at most 1e37 no store can overflow either: then the tolerance
+// extremes of a pair that is not listed are never seen, and are worked out only for a pair that is
+// looked at and, at the end, for the last pair evaluated; a replayed row is scanned
+// (Evaluator::Scan), its pairs not looked at only counted.
 template <class R, Variable V>
-inline void CompletePair(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w) {
-    if constexpr (kDeferrable<R, V>) {
-        if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+struct ToleranceDeferral<R, V, true> {
+    const Evaluator<R, V>& evaluate;
+    bool defer;
+
+    static bool Bounded(const WorkingValues& w) {
+        constexpr float kBound = 1e37f;
+        return std::fabs(w.Uh) <= kBound && std::fabs(w.Um) <= kBound && std::fabs(w.Ul) <= kBound;
     }
-}
 
-// True when the row can be scanned (Evaluator::Scan): the tap branch deferring, the upper walk
-// stepped and kept.
-template <class R, Variable V>
-inline bool ScansRow(bool defer, bool ruFixed, bool upperComplete) {
-    if constexpr (kDeferrable<R, V>) return defer && !ruFixed && upperComplete;
-    return false;
-}
+    ToleranceDeferral(const Evaluator<R, V>& evaluator, const WorkingValues& w)
+        : evaluate(evaluator), defer(Bounded(w)) {}
 
-template <class R, Variable V>
-inline std::size_t Scan(const Evaluator<R, V>& evaluate, const float* ru, std::size_t j, std::size_t n,
-                        float maxErr, float closest, Pair& found) {
-    if constexpr (kDeferrable<R, V>) return evaluate.Scan(ru, j, n, maxErr, closest, found);
-    return j;
-}
-
-// The end state, also when a fault ends the walk.
-template <class R, Variable V>
-inline void FinishWalk(const Evaluator<R, V>& evaluate, bool defer, WorkingValues& w, const Walked& walked,
-                       SearchStats* stats) {
-    if constexpr (kDeferrable<R, V>) {
-        if (defer && walked.evaluated > 0) evaluate.Tolerances(w, walked.lastRu, walked.lastRl);
-    }
-    if (stats) stats->evaluated = walked.evaluated;
-}
-
-// A replayed row of the deferring tap branch (ScansRow), the upper values in upper (the end
-// value last): the pairs not looked at are only counted, the others go to note(j, pair), and
-// the row ends as NextUpper ends it (w.Ru on the end value, the last pair noted). closest is
-// the nearest distance so far, null without stats.
-template <class R, Variable V, class Note>
-inline void ScanReplayedRow(const Evaluator<R, V>& evaluate, WorkingValues& w,
-                            const std::vector<float>& upper, const float* closest, Walked& walked,
-                            const Note& note) {
-    const std::size_t n = upper.size() - 1;
-    const float noStats = -std::numeric_limits<float>::infinity();
-    Pair found{};
-    for (std::size_t j = 0;;) {
-        const std::size_t k =
-            Scan(evaluate, upper.data(), j, n, w.MaxErr, closest ? *closest : noStats, found);
-        walked.evaluated += k - j;
-        if (k == n) break;
-        w.Ru = upper[k];
+    Pair Evaluate(WorkingValues& w, Walked& walked) const {
+        if (!defer) return evaluate(w);
         walked.lastRu = w.Ru;
         walked.lastRl = w.Rl;
-        note(k, found);
-        j = k + 1;
+        return evaluate.Voltage(w);
     }
-    walked.lastRu = upper[n - 1];
-    walked.lastRl = w.Rl;
-    w.Ru = upper[n];
+
+    void Complete(WorkingValues& w) const {
+        if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+    }
+
+    // A replayed row (the upper walk stepped and kept in upper, the end value last): the pairs not
+    // looked at are only counted, the others go to note(j, pair), and the row ends as NextUpper ends
+    // it (w.Ru on the end value, the last pair noted). closest is the nearest distance so far, null
+    // without stats.
+    template <class Note>
+    bool ScanRow(WorkingValues& w, bool replayed, const std::vector<float>& upper, const float* closest,
+                 Walked& walked, const Note& note) const {
+        if (!defer || !replayed) return false;
+        const std::size_t n = upper.size() - 1;
+        const float noStats = -std::numeric_limits<float>::infinity();
+        Pair found{};
+        for (std::size_t j = 0;;) {
+            const std::size_t k =
+                evaluate.Scan(upper.data(), j, n, w.MaxErr, closest ? *closest : noStats, found);
+            walked.evaluated += k - j;
+            if (k == n) break;
+            w.Ru = upper[k];
+            walked.lastRu = w.Ru;
+            walked.lastRl = w.Rl;
+            note(k, found);
+            j = k + 1;
+        }
+        walked.lastRu = upper[n - 1];
+        walked.lastRl = w.Rl;
+        w.Ru = upper[n];
+        return true;
+    }
+
+    void Finish(WorkingValues& w, const Walked& walked) const {
+        if (defer && walked.evaluated > 0) evaluate.Tolerances(w, walked.lastRu, walked.lastRl);
+    }
+};
+
+// The end state, also when a fault ends the walk.
+template <class Deferral>
+inline void FinishWalk(const Deferral& deferral, WorkingValues& w, const Walked& walked, SearchStats* stats) {
+    deferral.Finish(w, walked);
+    if (stats) stats->evaluated = walked.evaluated;
 }
 
 // The first values of both walks (a fixed resistor's stays as given); false where a walk has none.
@@ -492,14 +471,14 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     char line[kLineRoom];
     float closest = options.nearerThan;
     Evaluator<R, V> evaluate(w);
-    const bool defer = Defers(evaluate);
+    const ToleranceDeferral<R, V> deferral(evaluate, w);
     Walked walked;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
     const auto note = [&](std::size_t j, const Pair& p) {
         ++walked.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
-            CompletePair(evaluate, defer, w);
+            deferral.Complete(w);
             const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
             if (stats && distance < closest) {
                 closest = distance;
@@ -520,11 +499,10 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             lowerText.length = 0;
             if (stats && !options.ruFixed && !upperComplete) ++stats->upperWalks;
             evaluate.Row(w);
-            if (ScansRow<R, V>(defer, options.ruFixed, upperComplete)) {
-                ScanReplayedRow(evaluate, w, upper, stats ? &closest : nullptr, walked, note);
-            } else {
+            if (!deferral.ScanRow(w, !options.ruFixed && upperComplete, upper, stats ? &closest : nullptr,
+                                  walked, note)) {
                 for (std::size_t j = 0;; ++j) {
-                    note(j, EvaluatePair(evaluate, defer, w, walked));
+                    note(j, deferral.Evaluate(w, walked));
                     if (options.ruFixed || !NextUpper(w, options, j, upper, stepped, upperComplete)) break;
                 }
             }
@@ -533,10 +511,10 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
-        FinishWalk(evaluate, defer, w, walked, stats);
+        FinishWalk(deferral, w, walked, stats);
         throw;
     }
-    FinishWalk(evaluate, defer, w, walked, stats);
+    FinishWalk(deferral, w, walked, stats);
     return walked.evaluated;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Tune.h"
 
+#include "BranchVoltage.h"
 #include "Extended.h"
 #include "Series.h"
 
@@ -12,14 +13,21 @@ using X = Extended::CheckedReal;  // short name for formulas
 float Parallel(float a, float b) { return Store(X(a) * b / (X(a) + b)); }
 
 float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked, bool bottomChecked) {
+    using Divider::Variable;
+    using Divider::Branch::TapOrder;
+    using Divider::Branch::Voltage;
     X u = 0;
     if (w.ParSel == 1 || w.ParSel == 2) {
-        const X uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl;
+        const X uh = w.Uh, um = w.Um, ul = w.Ul;
         const bool lower = w.ParSel == 1;
         const X rp = lower ? Parallel(w.Rl, w.ParR) : Parallel(w.Ru, w.ParR);
-        if (topChecked) u = lower ? um + (um - ul) * ru / rp : um + rp * (um - ul) / rl;
-        if (middleChecked) u = lower ? (uh - ul) / (rp + ru) * rp + ul : ul + rl * (uh - ul) / (rp + rl);
-        if (bottomChecked) u = lower ? um - rp * (uh - um) / ru : um - (uh - um) * rl / rp;
+        const X ru = lower ? X(w.Ru) : rp;
+        const X rl = lower ? rp : X(w.Rl);
+        if (topChecked) u = Voltage<Variable::Top>(uh, um, ul, ru, rl);
+        if (middleChecked)
+            u = lower ? Voltage<Variable::Middle>(uh, um, ul, ru, rl)
+                      : Voltage<Variable::Middle, TapOrder::MultiplyFirst>(uh, um, ul, ru, rl);
+        if (bottomChecked) u = Voltage<Variable::Bottom>(uh, um, ul, ru, rl);
     }
     return Store(u);
 }
