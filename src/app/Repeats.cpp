@@ -8,9 +8,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "SpinButton.h"
-#include "TrackBar.h"
-
 namespace Repeats {
 
 namespace {
@@ -86,11 +83,7 @@ void StopAll() {
     ++g_stops;
     if (qApp == nullptr) return;
     for (QWidget* w : QApplication::allWidgets()) {
-        if (auto* trackBar = qobject_cast<TTrackBar*>(w)) {
-            trackBar->StopRepeat();
-        } else if (auto* spin = qobject_cast<TSpinButton*>(w)) {
-            spin->StopRepeat();
-        }
+        if (auto* repeater = dynamic_cast<Repeater*>(w)) repeater->StopRepeat();
     }
     if (GestureTail* tail = Tail()) tail->Start();
 }

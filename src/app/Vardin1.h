@@ -121,9 +121,6 @@ public:
     // The schematic's hint, shown only while the Tune page is in front.
     QString Image1Hint;
 
-    static const char* const kHomePage;
-    static const char* const kMailAddress;
-
     void DrawSchematic(std::uint8_t selection);
     void FillParTable();
     static float Parallel(float a, float b);
