@@ -2,7 +2,6 @@
 #include "Repeats.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -21,7 +20,6 @@ public:
     void Start() {
         keys_ = last_ == Input::Key;
         wheel_ = last_ == Input::Wheel;
-        wheelSeen_.start();
     }
 
 protected:
@@ -35,19 +33,23 @@ protected:
                 }
                 if (event->type() == QEvent::KeyPress) last_ = Input::Key;
                 break;
-            case QEvent::Wheel:
+            case QEvent::Wheel: {
+                // The rest is measured between the steps' timestamps, as the user made them; a
+                // timestamp that goes back (a window system's counter wrapped) counts as a rest.
+                const auto* wheel = static_cast<QWheelEvent*>(event);
+                const quint64 sinceLast = wheel->timestamp() - wheelSeen_;
+                wheelSeen_ = wheel->timestamp();
                 if (wheel_) {
-                    const auto* wheel = static_cast<QWheelEvent*>(event);
-                    if (wheel->phase() == Qt::ScrollBegin || wheelSeen_.elapsed() > kWheelRestMs) {
+                    if (wheel->phase() == Qt::ScrollBegin || sinceLast > kWheelRestMs) {
                         wheel_ = false;
                     } else {
-                        wheelSeen_.start();
                         if (wheel->phase() == Qt::ScrollEnd) wheel_ = false;
                         return true;
                     }
                 }
                 last_ = Input::Wheel;
                 break;
+            }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 keys_ = wheel_ = false;
@@ -63,7 +65,7 @@ private:
     Input last_ = Input::Other;
     bool keys_ = false;
     bool wheel_ = false;
-    QElapsedTimer wheelSeen_;
+    quint64 wheelSeen_ = 0;  // the latest wheel step's timestamp (ms)
 };
 
 std::uint64_t g_stops = 0;

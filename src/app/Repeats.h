@@ -30,7 +30,8 @@ void StopAll();
 // compares it around the handler to learn that the repeat must not start.
 std::uint64_t Stops();
 
-// The pause after which the next wheel step is a new gesture (ms).
+// The pause after which the next wheel step is a new gesture (ms), between the two steps'
+// timestamps.
 inline constexpr int kWheelRestMs = 300;
 
 }  // namespace Repeats
