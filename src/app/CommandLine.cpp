@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "Vardin1.h"
+#include "Contact.h"
 
 // VARDIN_VERSION: the project version, from the build.
 #ifndef VARDIN_VERSION
@@ -42,7 +42,7 @@ int InfoOption(int argc, const char* const* argv, std::FILE* out) {
         const bool help = std::strcmp(argv[i], "--help") == 0;
         if (!help && std::strcmp(argv[i], "--version") != 0) continue;
         if (help)
-            std::fprintf(out, kHelp, TForm1::kHomePage);
+            std::fprintf(out, kHelp, Vardin::kHomePage);
         else
             std::fputs(kVersion, out);
         return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;

@@ -24,7 +24,7 @@ class TMemo;
 class MemoCsv : public QObject {
     Q_OBJECT
 public:
-    // Takes over the memo's context menu: the standard one with the two actions below it.
+    // Takes over the memo's context menu: the standard one with the three actions below it.
     explicit MemoCsv(TMemo* memo);
 
     // A search starts with these inputs; Add each pair it lists; Finish once the memo shows them.

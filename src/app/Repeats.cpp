@@ -2,14 +2,10 @@
 #include "Repeats.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
-
-#include "SpinButton.h"
-#include "TrackBar.h"
 
 namespace Repeats {
 
@@ -24,7 +20,6 @@ public:
     void Start() {
         keys_ = last_ == Input::Key;
         wheel_ = last_ == Input::Wheel;
-        wheelSeen_.start();
     }
 
 protected:
@@ -38,19 +33,23 @@ protected:
                 }
                 if (event->type() == QEvent::KeyPress) last_ = Input::Key;
                 break;
-            case QEvent::Wheel:
+            case QEvent::Wheel: {
+                // The rest is measured between the steps' timestamps, as the user made them; a
+                // timestamp that goes back (a window system's counter wrapped) counts as a rest.
+                const auto* wheel = static_cast<QWheelEvent*>(event);
+                const quint64 sinceLast = wheel->timestamp() - wheelSeen_;
+                wheelSeen_ = wheel->timestamp();
                 if (wheel_) {
-                    const auto* wheel = static_cast<QWheelEvent*>(event);
-                    if (wheel->phase() == Qt::ScrollBegin || wheelSeen_.elapsed() > kWheelRestMs) {
+                    if (wheel->phase() == Qt::ScrollBegin || sinceLast > kWheelRestMs) {
                         wheel_ = false;
                     } else {
-                        wheelSeen_.start();
                         if (wheel->phase() == Qt::ScrollEnd) wheel_ = false;
                         return true;
                     }
                 }
                 last_ = Input::Wheel;
                 break;
+            }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 keys_ = wheel_ = false;
@@ -66,7 +65,7 @@ private:
     Input last_ = Input::Other;
     bool keys_ = false;
     bool wheel_ = false;
-    QElapsedTimer wheelSeen_;
+    quint64 wheelSeen_ = 0;  // the latest wheel step's timestamp (ms)
 };
 
 std::uint64_t g_stops = 0;
@@ -86,11 +85,7 @@ void StopAll() {
     ++g_stops;
     if (qApp == nullptr) return;
     for (QWidget* w : QApplication::allWidgets()) {
-        if (auto* trackBar = qobject_cast<TTrackBar*>(w)) {
-            trackBar->StopRepeat();
-        } else if (auto* spin = qobject_cast<TSpinButton*>(w)) {
-            spin->StopRepeat();
-        }
+        if (auto* repeater = dynamic_cast<Repeater*>(w)) repeater->StopRepeat();
     }
     if (GestureTail* tail = Tail()) tail->Start();
 }

@@ -8,6 +8,16 @@
 
 namespace Repeats {
 
+// A control whose input repeats while it is held; StopAll finds every one among the widgets.
+class Repeater {
+public:
+    // Ends the repeat in progress, if any.
+    virtual void StopRepeat() = 0;
+
+protected:
+    ~Repeater() = default;
+};
+
 // Starts noting the kind of the latest input (a key, the wheel, a mouse button), which StopAll
 // needs; the window calls it once it exists.
 void Watch();
@@ -20,7 +30,8 @@ void StopAll();
 // compares it around the handler to learn that the repeat must not start.
 std::uint64_t Stops();
 
-// The pause after which the next wheel step is a new gesture (ms).
+// The pause after which the next wheel step is a new gesture (ms), between the two steps'
+// timestamps.
 inline constexpr int kWheelRestMs = 300;
 
 }  // namespace Repeats

@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
-class TSpinButton : public QWidget {
+#include "Repeats.h"
+
+class TSpinButton : public QWidget, public Repeats::Repeater {
     Q_OBJECT
 public:
     enum class Arrow { None, Up, Down };
@@ -21,7 +23,7 @@ public:
     Arrow SunkenArrow() const { return over_ ? held_ : Arrow::None; }
 
     // Ends a hold: no more repeated clicks until the next press.
-    void StopRepeat() { Cancel(); }
+    void StopRepeat() override { Cancel(); }
 
     QSize sizeHint() const override;
 

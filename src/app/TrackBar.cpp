@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TrackBar.h"
 
-#include "Repeats.h"
-
 void TTrackBar::mousePressEvent(QMouseEvent* event) {
     // QSlider takes its first step before it arms the repeat, so an error report that stopped
     // every repeat during the step comes too early for this one.

@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <string>
 
+#include "AccessibleNames.h"
 #include "AppSetup.h"
 #include "BusyCursor.h"
+#include "Contact.h"
 #include "Convert.h"
 #include "DesktopUrl.h"
 #include "ErrorBox.h"
@@ -39,9 +41,6 @@
 
 TForm1* Form1 = nullptr;
 
-const char* const TForm1::kHomePage = "https://www.example.org/vardin/";
-const char* const TForm1::kMailAddress = "vardin@example.org";
-
 namespace {
 
 constexpr int kDesignedHeight = 456;
@@ -49,63 +48,6 @@ constexpr const char* kImageHint = "Select which resistor to parallel";
 // A resistor's bounds as created and as its default button sets them.
 const char* const kDefaultMin = "1";
 const char* const kDefaultMax = "10e6";
-
-// What a screen reader calls the controls, each told apart from the others on its page. Controls
-// whose caption says what they do ("go", "about", "web", "mail", the error items) keep it as their
-// name; a caption shared by several controls ("fixed", "default", "variable") stays in the name.
-// A hint is the control's description (FormBuilder::SetHint).
-struct SpokenName {
-    const char* control;  // object name
-    const char* name;
-};
-constexpr SpokenName kSpokenNames[] = {
-    {"Memo1", "result list"},
-    {"PageControl1", "pages"},
-    // AutoFit
-    {"UHEdit", "top voltage"},
-    {"uhvar", "top voltage variable"},
-    {"ruedit", "upper resistor, fixed value"},
-    {"rufix", "upper resistor fixed"},
-    {"rudefault", "upper resistor default"},
-    {"rumin", "upper resistor, minimum"},
-    {"rumax", "upper resistor, maximum"},
-    {"UMEdit", "tap voltage"},
-    {"umvar", "tap voltage variable"},
-    {"rledit", "lower resistor, fixed value"},
-    {"rlfix", "lower resistor fixed"},
-    {"rldefault", "lower resistor default"},
-    {"rlmin", "lower resistor, minimum"},
-    {"rlmax", "lower resistor, maximum"},
-    {"ULEdit", "bottom voltage"},
-    {"ulvar", "bottom voltage variable"},
-    {"ErrorGroup", "accepted error"},
-    {"ErrorEdit", "accepted error, else value"},
-    {"ReiheSel", "resistor series"},
-    // Tune
-    {"FTHigh", "parallel resistor, upper bound"},
-    {"FineTune", "parallel resistor ladder"},
-    {"FTLow", "parallel resistor, lower bound"},
-    {"FineTuneRes", "parallel resistor"},
-    {"trledit", "lower resistor"},
-    {"truedit", "upper resistor"},
-    {"tuhedit", "top voltage"},
-    {"tuledit", "bottom voltage"},
-    {"tumedit", "tap voltage"},
-    {"tuhvar", "top voltage is the result"},
-    {"tumvar", "tap voltage is the result"},
-    {"tulvar", "bottom voltage is the result"},
-    {"tuneresult", "tuned voltage"},
-    {"truspin", "upper resistor up/down"},
-    {"trlspin", "lower resistor up/down"},
-    {"Image1", kImageHint},
-};
-
-// The track bar's maximum for a series: one step per member of a decade.
-int FineTuneMaximum(std::uint8_t series) { return ESeries::InfoOf(ESeries::IdOfReihe(series)).perDecade; }
-
-// Ticks one per position up to 48 positions, beyond that one every 2 (E96) or 4 (E192), so
-// that they stay apart on the bar's fixed height.
-int FineTuneTickInterval(int maximum) { return std::max(1, maximum / 48); }
 
 }  // namespace
 
@@ -175,10 +117,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::NameControls() {
-    for (const auto& [control, name] : kSpokenNames) {
-        if (auto* w = findChild<QWidget*>(QLatin1String(control)))
-            w->setAccessibleName(QString::fromUtf8(name));
-    }
+    AccessibleNames::Apply(this);
+    Image1->setAccessibleName(QString::fromLatin1(kImageHint));
     // On Linux Qt names a combo box by its current item, and a screen reader says what the box is
     // from the label it is the buddy of: here one that is never shown.
     auto* series = new QLabel(ReiheSel->accessibleName(), AutoFit);
@@ -616,7 +556,7 @@ void TForm1::SetFineTuneMax(int maximum) {
         const QSignalBlocker block(FineTune);
         FineTune->setMaximum(maximum);
     }
-    FineTune->setTickInterval(FineTuneTickInterval(maximum));
+    FineTune->setTickInterval(TTrackBar::TickInterval(maximum));
     if (FineTune->value() != before) FineTuneChange();  // the thumb was pulled down
 }
 
@@ -630,7 +570,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
     if (PageControl1->currentWidget() != Tune) return;
     if (rufix->isChecked()) W.Ru = ReadReal(ruedit);
     if (rlfix->isChecked()) W.Rl = ReadReal(rledit);
-    SetFineTuneMax(FineTuneMaximum(W.Reihe));
+    SetFineTuneMax(ESeries::InfoOf(ESeries::IdOfReihe(W.Reihe)).perDecade);  // a step per decade member
 
     // A press on a resistor selects it for paralleling, or unselects it.
     using namespace Divider::Selection;
@@ -751,7 +691,7 @@ void TForm1::aboutClick() {
         QStringLiteral("There is no sense in having a resitor parallel to one with less than 1% as it "
                        "wouldn't be reproducible anyway."),
         QString(),
-        QString::fromLatin1(kHomePage),
+        QString::fromLatin1(Vardin::kHomePage),
         QString(),
         QStringLiteral("dclick to clear"),
     };
@@ -760,14 +700,14 @@ void TForm1::aboutClick() {
 
 // Where the desktop refuses the URL, a box names the address so that it can be copied.
 void TForm1::webClick() {
-    const QString page = QString::fromLatin1(kHomePage);
+    const QString page = QString::fromLatin1(Vardin::kHomePage);
     DesktopUrl::Open(QUrl(page), this, [page] {
         ErrorBox::Current().Inform(QStringLiteral("No browser could be started. The home page is:\n") + page);
     });
 }
 
 void TForm1::mailClick() {
-    const QString address = QString::fromLatin1(kMailAddress);
+    const QString address = QString::fromLatin1(Vardin::kMailAddress);
     DesktopUrl::Open(QUrl(QStringLiteral("mailto:") + address), this, [address] {
         ErrorBox::Current().Inform(QStringLiteral("No mail client could be started. The mail address is:\n") +
                                    address);

@@ -54,7 +54,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
-    MemoCsv* Memo1Csv;  // Memo1's CSV context menu over the last search's pairs
+    MemoCsv* Memo1Csv;  // Memo1's menu over the last search's pairs: the CSV and the plot window
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;
@@ -118,11 +118,9 @@ public:
     QPushButton* web;
     QPushButton* mail;
 
-    // The schematic's hint, shown only while the Tune page is in front.
+    // The schematic's hint: its tool tip from when the Tune page comes to the front until the
+    // AutoFit page does (the About page keeps it).
     QString Image1Hint;
-
-    static const char* const kHomePage;
-    static const char* const kMailAddress;
 
     void DrawSchematic(std::uint8_t selection);
     void FillParTable();

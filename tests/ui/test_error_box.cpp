@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "Contact.h"
 #include "ErrorBox.h"
 #include "ErrorDialog.h"
 #include "MemoCsv.h"
@@ -220,7 +221,7 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Vardin"));
         QCOMPARE(seen.buttons, QStringList{"OK"});
         QVERIFY(seen.icon);
-        QVERIFY(seen.text.endsWith(QString::fromLatin1(TForm1::kMailAddress)));
+        QVERIFY(seen.text.endsWith(QString::fromLatin1(Vardin::kMailAddress)));
         QVERIFY(seen.selectable);
         QCOMPARE(seen.parent, form.get());
     }

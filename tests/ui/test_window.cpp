@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "AppSetup.h"
+#include "Contact.h"
 #include "Convert.h"
 #include "SeparatorGuard.h"
 #include "SpinButton.h"
@@ -569,16 +570,16 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("Autofit"));
         QCOMPARE(lines[8], QStringLiteral("Tune"));
         QCOMPARE(lines[10], QStringLiteral("tune a divider by having a 10% to 1% the current in parallel."));
-        QCOMPARE(lines[13], QString::fromLatin1(TForm1::kHomePage));
+        QCOMPARE(lines[13], QString::fromLatin1(Vardin::kHomePage));
         QCOMPARE(lines[15], QStringLiteral("dclick to clear"));
 
         const UrlSink sink;
         Click(form->web);
         Click(form->mail);
         QCOMPARE(sink.urls.size(), 2);
-        QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(TForm1::kHomePage)));
+        QCOMPARE(sink.urls[0], QUrl(QString::fromLatin1(Vardin::kHomePage)));
         QCOMPARE(sink.urls[1].toString(),
-                 QStringLiteral("mailto:") + QString::fromLatin1(TForm1::kMailAddress));
+                 QStringLiteral("mailto:") + QString::fromLatin1(Vardin::kMailAddress));
         QCOMPARE(MemoLines(), lines);
         QVERIFY(recorder.errors.isEmpty());
         QVERIFY(recorder.informs.isEmpty());
@@ -595,9 +596,9 @@ private slots:
         Click(form->mail);
         QCOMPARE(recorder.informs,
                  (QStringList{QStringLiteral("No browser could be started. The home page is:\n") +
-                                  QString::fromLatin1(TForm1::kHomePage),
+                                  QString::fromLatin1(Vardin::kHomePage),
                               QStringLiteral("No mail client could be started. The mail address is:\n") +
-                                  QString::fromLatin1(TForm1::kMailAddress)}));
+                                  QString::fromLatin1(Vardin::kMailAddress)}));
         QVERIFY(refusing.urls.isEmpty());
         QVERIFY(recorder.errors.isEmpty());
         QCOMPARE(MemoLines(), lines);
