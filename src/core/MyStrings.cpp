@@ -239,7 +239,8 @@ inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative
     // Half up at the decimals: add half a unit of the last kept digit and truncate.
     const int drop = kSignificant - keep;
     const std::uint64_t q = DivPow10(n.d18 + 5 * kPow10[drop - 1], drop);  // below 1.5e18 < 2^61
-    const std::uint64_t whole = DivPow10(q, decimals);                     // at most 1000: n is below 1000.5
+    // The whole part, at most 1000 (n is below 1000.5).
+    const std::uint64_t whole = DivPow10(q, decimals);
     // intDigits, or one more where the rounding carried (999.5 -> 1000); at least one.
     const int least = n.intDigits > 0 ? n.intDigits : 1;
     const int digits = least + (whole >= kPow10[least]);
