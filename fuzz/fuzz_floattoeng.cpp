@@ -150,7 +150,8 @@ void CheckForm(long double value, int decimals, int width, char separator) {
 #if VARDIN_X87_REFERENCE
     for (const bool prefixes : {true, false}) {
         const std::string& text = prefixes ? on : off;
-        const std::string expected = FloatToEngReference::FloatToEng(decimals, width, prefixes, value);
+        const std::string expected =
+            FloatToEngReference::FloatToEng(decimals, width, prefixes, value, separator);
         FUZZ_CHECK(text == expected, "'%s' for %La (%d, %d, %d), the reference '%s'", text.c_str(), value,
                    decimals, width, prefixes, expected.c_str());
     }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "ExtendedGroups.h"
 
 // Steps of AppendFloatToEng, each from the text's rules and none from the product's code:
@@ -173,7 +172,8 @@ std::string Filled(bool negative, int width, const std::string& body) {
 
 }  // namespace
 
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value) {
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value,
+                      char separator) {
     const long double magnitude = std::fabs(value);
     if (std::isnan(value)) {
         out += Filled(false, width, "NAN");
@@ -201,16 +201,13 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
     RoundAtDecimals(d, decimals);
     const auto point = static_cast<std::size_t>(d.point);
     std::string number = point == 0 ? "0" : d.digits.substr(0, point);
-    if (decimals > 0) {
-        const char separator = Convert::DecimalSeparator();
-        number += separator + d.digits.substr(point);
-    }
+    if (decimals > 0) number += separator + d.digits.substr(point);
     out += Filled(value < 0, width, number + Suffix(entry.g, prefixes));
 }
 
-std::string FloatToEng(int decimals, int width, bool prefixes, long double value) {
+std::string FloatToEng(int decimals, int width, bool prefixes, long double value, char separator) {
     std::string out;
-    AppendFloatToEng(out, decimals, width, prefixes, value);
+    AppendFloatToEng(out, decimals, width, prefixes, value, separator);
     return out;
 }
 

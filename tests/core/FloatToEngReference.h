@@ -8,7 +8,8 @@
 
 namespace FloatToEngReference {
 
-std::string FloatToEng(int decimals, int width, bool prefixes, long double value);
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value);
+std::string FloatToEng(int decimals, int width, bool prefixes, long double value, char separator = '.');
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value,
+                      char separator = '.');
 
 }  // namespace FloatToEngReference
