@@ -51,19 +51,22 @@ void Run(benchmark::State& state, int decimals, int width, const std::vector<lon
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// The same into a character buffer, as the search writes its lines.
+// The same into a character buffer, as the search writes its lines: by WriteFloatToEng, or by
+// the full route alone (WriteFloatToEngFull: the text the shortcut leaves to it).
+template <auto kWrite = &MyStrings::WriteFloatToEng>
 void RunWrite(benchmark::State& state, int decimals, int width, const std::vector<long double>& values) {
     std::vector<char> buffer(static_cast<std::size_t>(width) + MyStrings::kTextRoom);
     char* out = buffer.data();
     std::size_t i = 0;
     for (auto _ : state) {
-        char* end = MyStrings::WriteFloatToEng(out, decimals, width, true, values[i]);
+        char* end = kWrite(out, decimals, width, true, values[i]);
         benchmark::DoNotOptimize(end);
         benchmark::ClobberMemory();
         i = (i + 1) % kValues;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
+constexpr auto kFull = &MyStrings::WriteFloatToEngFull;
 
 // The five call forms of the result lines and the Tune page.
 void BM_Resistor_2_7(benchmark::State& state) { Run(state, 2, 7, Resistances()); }
@@ -76,6 +79,10 @@ void BM_Write_Sum_3_8(benchmark::State& state) { RunWrite(state, 3, 8, Resistanc
 void BM_Write_Voltage_3_8(benchmark::State& state) { RunWrite(state, 3, 8, Voltages()); }
 void BM_Write_Deviation_2_9(benchmark::State& state) { RunWrite(state, 2, 9, Deviations()); }
 void BM_Write_Spread_2_7(benchmark::State& state) { RunWrite(state, 2, 7, Voltages()); }
+void BM_WriteFull_Resistor_2_7(benchmark::State& state) { RunWrite<kFull>(state, 2, 7, Resistances()); }
+void BM_WriteFull_Voltage_3_8(benchmark::State& state) { RunWrite<kFull>(state, 3, 8, Voltages()); }
+void BM_WriteFull_Deviation_6_14(benchmark::State& state) { RunWrite<kFull>(state, 6, 14, Deviations()); }
+void BM_WriteFull_Resistor_18_30(benchmark::State& state) { RunWrite<kFull>(state, 18, 30, Resistances()); }
 
 // A whole result line: six numbers appended to one buffer.
 void BM_ResultLine(benchmark::State& state) {
@@ -120,6 +127,10 @@ BENCHMARK(BM_Write_Sum_3_8);
 BENCHMARK(BM_Write_Voltage_3_8);
 BENCHMARK(BM_Write_Deviation_2_9);
 BENCHMARK(BM_Write_Spread_2_7);
+BENCHMARK(BM_WriteFull_Resistor_2_7);
+BENCHMARK(BM_WriteFull_Voltage_3_8);
+BENCHMARK(BM_WriteFull_Deviation_6_14);
+BENCHMARK(BM_WriteFull_Resistor_18_30);
 BENCHMARK(BM_ResultLine);
 BENCHMARK(BM_FloatToEng_Returning);
 

@@ -9,7 +9,8 @@
 // width unless its number overflows the field (then no fill); the shape
 // fill, digits, separator, decimals, suffix; the group: |value| / 10^g in [1, 1000);
 // the digits within half a unit of the last decimal of that quotient; prefixes on and
-// off give the same number.
+// off give the same number; where long double is the x87 format, the text equals the
+// exact-expansion reference's (tests/core/FloatToEngReference) byte for byte.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,9 @@
 #include <string>
 
 #include "Convert.h"
+#if VARDIN_X87_REFERENCE
+#include "FloatToEngReference.h"
+#endif
 #include "FuzzInput.h"
 #include "MyStrings.h"
 
@@ -142,6 +146,16 @@ void CheckForm(long double value, int decimals, int width, char separator) {
     const std::string on = MyStrings::FloatToEng(decimals, width, true, value);
     const std::string off = MyStrings::FloatToEng(decimals, width, false, value);
     const long double magnitude = std::fabs(value);
+
+#if VARDIN_X87_REFERENCE
+    for (const bool prefixes : {true, false}) {
+        const std::string& text = prefixes ? on : off;
+        const std::string expected =
+            FloatToEngReference::FloatToEng(decimals, width, prefixes, value, separator);
+        FUZZ_CHECK(text == expected, "'%s' for %La (%d, %d, %d), the reference '%s'", text.c_str(), value,
+                   decimals, width, prefixes, expected.c_str());
+    }
+#endif
 
     std::string appended = "abc";
     MyStrings::AppendFloatToEng(appended, decimals, width, true, value);

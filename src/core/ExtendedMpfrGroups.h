@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ExtendedGroups.h"
+#include "ExtendedGroupTable.h"
 
 namespace Extended {
 namespace mpfr {

@@ -13,7 +13,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ExtendedGroups.h"
+#include "ExtendedGroupTable.h"
+#include "LongDivision.h"
 #include "U128.h"
 
 namespace Extended {
@@ -45,10 +46,6 @@ struct OrderKey {
 inline bool IsNonFinite(Bits b) { return (b.signExponent & kExponentMask) == kExponentMask; }
 inline bool IsNegative(Bits b) { return (b.signExponent & kSignBit) != 0; }
 
-// Binary exponents covered by the cached groups; 2^-60 < 1e-18, 2^101 ~ 2.5e30.
-inline constexpr int kEMin = -60;
-inline constexpr int kEMax = 100;
-
 // A cached group scale: its parts and floor(2^191 / significand), which lies in
 // (2^127, 2^128), as its two 64-bit halves.
 struct Scale {
@@ -58,31 +55,13 @@ struct Scale {
     std::uint64_t reciprocalLo = 0;
 };
 
-// floor(2^191 / d) for d in (2^63, 2^64): binary long division, the remainder kept
-// below d (a doubled remainder past 2^64 is always at least d).
-inline void Reciprocal(std::uint64_t d, std::uint64_t& hi, std::uint64_t& lo) {
-    std::uint64_t r = 0;
-    hi = lo = 0;
-    for (int bit = 191; bit >= 0; --bit) {
-        const bool carry = (r >> 63) != 0;
-        r = r << 1 | (bit == 191 ? 1 : 0);
-        const bool set = carry || r >= d;
-        if (set) r -= d;
-        if (bit < 64) {
-            lo |= static_cast<std::uint64_t>(set) << bit;
-        } else if (bit < 128) {
-            hi |= static_cast<std::uint64_t>(set) << (bit - 64);
-        }
-    }
-}
-
 // The entries' scale and low, and for the cached groups their parts and reciprocals.
 struct GroupTables : EntryValues<long double> {
     Scale cached[kCachedGroups];     // for g = kGMin + 3 * index
     OrderKey lowKey[kCachedGroups];  // the group's first value
-    // Index of the smallest cached power of 1000 not below 2^e, for e = kEMin..kEMax;
-    // every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
-    std::int8_t boundary[kEMax - kEMin + 1];
+    // Index of the smallest cached power of 1000 not below 2^e, for e = kZeroLimitBinade ..
+    // kLastTabledBinade; every value in [2^e, 2^(e+1)) lies below the next power of 1000 after it.
+    std::int8_t boundary[kLastTabledBinade - kZeroLimitBinade + 1];
     OrderKey zeroLimit;
 
     GroupTables() {
@@ -91,15 +70,18 @@ struct GroupTables : EntryValues<long double> {
             const Parts p = PartsOf(scale[i]);
             sc.significand = p.significand;
             sc.exponent = p.exponent;
-            if (kGMin + 3 * i != 0)
-                Reciprocal(p.significand, sc.reciprocalHi, sc.reciprocalLo);  // 1: no division
+            if (kGMin + 3 * i != 0) {  // 1: no division
+                const LongDivision::Quotient r = LongDivision::ShiftedQuotient(1, 191, p.significand);
+                sc.reciprocalHi = r.hi;
+                sc.reciprocalLo = r.lo;
+            }
             lowKey[i] = OrderKey(low[i]);
         }
-        for (int e = kEMin; e <= kEMax; ++e) {
+        for (int e = kZeroLimitBinade; e <= kLastTabledBinade; ++e) {
             const long double bottom = std::ldexp(1.0L, e);
             int i = 0;
-            while (scale[i] < bottom) ++i;  // kGMax is above 2^(kEMax + 1)
-            boundary[e - kEMin] = static_cast<std::int8_t>(i);
+            while (scale[i] < bottom) ++i;  // kGMax is above 2^(kLastTabledBinade + 1)
+            boundary[e - kZeroLimitBinade] = static_cast<std::int8_t>(i);
         }
         zeroLimit = OrderKey(kGroupZeroLimit);
     }
@@ -137,8 +119,8 @@ inline bool Quotient(Parts a, const Scale& s, Parts& q) {
 // The table index of a finite magnitude of at least the zero limit (the group is
 // kGMin + 3 * index).
 inline int FindGroup(const GroupTables& t, OrderKey key, int e, const long double& magnitude) {
-    if (e >= kEMin && e <= kEMax) {
-        const int i = t.boundary[e - kEMin];
+    if (e >= kZeroLimitBinade && e <= kLastTabledBinade) {
+        const int i = t.boundary[e - kZeroLimitBinade];
         return key < t.lowKey[i] ? i - 1 : i;
     }
     return FindEntry(t.low, magnitude);

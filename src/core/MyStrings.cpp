@@ -11,6 +11,8 @@
 #include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
+#include "LongDivision.h"
+#include "MyStringsDetail.h"
 #include "MyStringsShort.h"
 #include "U128.h"
 
@@ -35,6 +37,8 @@
 namespace MyStrings {
 namespace {
 
+using detail::kDigits;
+using detail::Suffix;
 using Extended::Real;
 
 constexpr char kZeroText[] = "0.00000000";
@@ -77,23 +81,10 @@ struct Reciprocal {
     int shift;
 };
 
-// ceil(2^p / d) for a quotient below 2^64, by long division in 64 bits (d < 2^62).
-constexpr std::uint64_t CeilPow2Over(int p, std::uint64_t d) {
-    std::uint64_t q = 0;
-    std::uint64_t r = 0;
-    for (int i = p; i >= 0; --i) {
-        r = 2 * r + (i == p ? 1 : 0);
-        if (r >= d) {
-            r -= d;
-            if (i < 64) q |= 1ULL << i;
-        }
-    }
-    return q + (r != 0 ? 1 : 0);
-}
-
 constexpr Reciprocal MakeReciprocal(std::uint64_t d) {
-    const int l = CeilLog2(d);
-    return {CeilPow2Over(kDividendBits + l, d), kDividendBits + l};
+    const int shift = kDividendBits + CeilLog2(d);
+    const LongDivision::Quotient q = LongDivision::ShiftedQuotient(1, shift, d);  // below 2^64
+    return {q.lo + (q.inexact ? 1 : 0), shift};
 }
 
 struct ReciprocalTable {
@@ -112,45 +103,9 @@ inline std::uint64_t DivPow10(std::uint64_t v, int k) {
     return Int128::MulShift(v, r.multiplier, r.shift);
 }
 
-struct Suffix {
-    char text[7];
-    unsigned char length;
-};
-
-// Suffix text of group exponent g.
-Suffix MakeSuffix(int g, bool prefixes) {
-    Suffix s{};
-    if (g == 0) return s;
-    if (prefixes && g >= -18 && g <= 12) {
-        static constexpr char kLetters[] = "afpnum kMGT";
-        s.text[0] = kLetters[(g + 18) / 3];
-        s.length = 1;
-        return s;
-    }
-    char digits[6];
-    int count = 0;
-    unsigned magnitude = static_cast<unsigned>(g < 0 ? -g : g);  // at most 4951
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int i = 0;
-    s.text[i++] = 'e';
-    if (g < 0) s.text[i++] = '-';
-    while (count > 0) s.text[i++] = digits[--count];
-    s.length = static_cast<unsigned char>(i);
-    return s;
-}
-
-// Suffixes of the groups from kSuffixMin to kSuffixMax (made on the fly beyond), and the
-// integer digits of n by its exponent.
-constexpr int kSuffixMin = -21;
-constexpr int kSuffixMax = 33;
-constexpr int kSuffixGroups = (kSuffixMax - kSuffixMin) / 3 + 1;
-
+// The groups, and the integer digits of n by its exponent.
 struct Tables {
     Extended::GroupTables groups;
-    Suffix suffix[2][kSuffixGroups];  // [prefixes][(g - kSuffixMin) / 3]
     // Integer digits of n in [0.5, 1024) by its exponent -1..10: base, plus one for a
     // significand above `below`, the one just below the power of ten within that binade
     // (all ones where the binade holds none: no significand is above it).
@@ -160,10 +115,6 @@ struct Tables {
     } digits[12];
 
     [[gnu::noinline]] Tables() {
-        for (int i = 0; i < kSuffixGroups; ++i) {
-            suffix[0][i] = MakeSuffix(kSuffixMin + 3 * i, false);
-            suffix[1][i] = MakeSuffix(kSuffixMin + 3 * i, true);
-        }
         for (int e = -1; e <= 10; ++e) {
             Digits& d = digits[e + 1];
             d.base = e < 0 ? 0 : e < 4 ? 1 : e < 7 ? 2 : e < 10 ? 3 : 4;
@@ -184,10 +135,11 @@ inline const Tables& GetTables() {
 }
 
 // The cached suffix of g, or one made into `made`.
-inline const Suffix& SuffixOf(const Tables& t, int g, bool prefixes, Suffix& made) {
-    const auto i = static_cast<unsigned>(g - kSuffixMin) / 3;  // wraps around below kSuffixMin
-    if (g <= kSuffixMax && i < kSuffixGroups) return t.suffix[prefixes ? 1 : 0][i];
-    made = MakeSuffix(g, prefixes);
+inline const Suffix& SuffixOf(int g, bool prefixes, Suffix& made) {
+    const auto i = static_cast<unsigned>(g - Extended::kGMin) / 3;  // wraps around below kGMin
+    if (g <= Extended::kGMax && i < Extended::kCachedGroups)
+        return detail::kSuffixes.suffix[prefixes ? 1 : 0][i];
+    made = detail::MakeSuffix(g, prefixes);
     return made;
 }
 
@@ -229,49 +181,16 @@ char* WriteAllDigitsText(char* out, std::uint64_t d18, int intDigits, int decima
     return o + fill + bodyLen;
 }
 
-constexpr std::size_t kBlankRun = 16;
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes exactly count digits of v (below 10^count) backwards, two at a time.
 inline char* WriteDigits(char* p, std::uint64_t v, int count) {
     for (; count >= 2; count -= 2) {
         const std::uint64_t next = v / 100;
         p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (v - 100 * next), 2);
+        std::memcpy(p, kDigits.text[v - 100 * next] + 2, 2);
         v = next;
     }
     if (count > 0) *--p = static_cast<char>('0' + v);
     return p;
-}
-
-// Writes the digits of v (at most 10000; digits is their count) in one 8-byte store at
-// p; the bytes after them are left for the caller to overwrite. Without branches: the
-// digit count of a random value is not predictable.
-inline void WriteWhole(char* p, std::uint64_t v, int digits) {
-    const std::uint64_t hundreds = v / 100;
-    const std::uint64_t low = v - 100 * hundreds;
-    const std::uint64_t top = hundreds / 100;
-    const std::uint64_t mid = hundreds - 100 * top;
-    std::uint16_t lowPair;
-    std::uint16_t midPair;
-    std::memcpy(&lowPair, kDigitPairs + 2 * low, 2);
-    std::memcpy(&midPair, kDigitPairs + 2 * mid, 2);
-    // Bytes in memory order: three unused, the ten-thousands digit, two pairs; then
-    // moved down to the first byte (towards the low bits little-endian, the high ones
-    // big-endian).
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    std::uint64_t word = ('0' + top) << 32 | static_cast<std::uint64_t>(midPair) << 16 | lowPair;
-    word <<= 8 * (8 - digits);
-#else
-    std::uint64_t word = ('0' + top) << 24 | static_cast<std::uint64_t>(midPair) << 32 |
-                         static_cast<std::uint64_t>(lowPair) << 48;
-    word >>= 8 * (8 - digits);
-#endif
-    std::memcpy(p, &word, 8);
 }
 
 char* WriteZero(char* out, int width) {
@@ -320,7 +239,8 @@ inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative
     // Half up at the decimals: add half a unit of the last kept digit and truncate.
     const int drop = kSignificant - keep;
     const std::uint64_t q = DivPow10(n.d18 + 5 * kPow10[drop - 1], drop);  // below 1.5e18 < 2^61
-    const std::uint64_t whole = DivPow10(q, decimals);  // at most 10000: n rounds below 10^4
+    // The whole part, at most 1000 (n is below 1000.5).
+    const std::uint64_t whole = DivPow10(q, decimals);
     // intDigits, or one more where the rounding carried (999.5 -> 1000); at least one.
     const int least = n.intDigits > 0 ? n.intDigits : 1;
     const int digits = least + (whole >= kPow10[least]);
@@ -332,13 +252,8 @@ inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative
     // is read back.
     char* p = out;
     if (negative) *p++ = '-';
-    if (fill <= static_cast<int>(kBlankRun)) {
-        std::memset(p, ' ', kBlankRun);
-    } else {
-        std::memset(p, ' ', static_cast<std::size_t>(fill));
-    }
-    p += fill;
-    WriteWhole(p, whole, digits);
+    p = detail::WriteFill(p, fill);
+    std::memcpy(p, kDigits.text[whole] + 4 - digits, 4);  // and the next entry's first bytes
     p += digits;
     if (decimals > 0) {
         *p++ = separator;
@@ -365,17 +280,19 @@ template <int kDecimals>
                          : decimalsArg > kMaxDecimals ? kMaxDecimals
                                                       : decimalsArg;
     Suffix made;
-    return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(t, n.g, prefixes, made));
+    return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(n.g, prefixes, made));
 }
 
-// The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
-// route near a half and outside the shortcut's binades. The value stays where the caller
-// stored it: the shortcut reads its bits there and the full route gets its address.
+// The full route for WriteShort's values, out of its line: the value by the address where
+// the caller stored it.
 template <int kDecimals>
 [[gnu::noinline]] char* WriteFull(char* out, int width, bool prefixes, const Real& value) {
     return Write<kDecimals>(out, kDecimals, width, prefixes, value);
 }
 
+// The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
+// route near a half and outside the shortcut's binades. The value stays where the caller
+// stored it: the shortcut reads its bits there and the full route gets its address.
 template <int kDecimals>
 inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) {
     std::uint64_t significand = 0;

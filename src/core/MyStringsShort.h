@@ -18,15 +18,16 @@
 
 #include "Convert.h"
 #include "Extended.h"
-#include "ExtendedGroups.h"
+#include "ExtendedGroupTable.h"
+#include "LongDivision.h"
+#include "MyStringsDetail.h"
 #include "U128.h"
 
 namespace MyStrings {
 namespace Short {
 
-inline constexpr int kEMin = -59;  // 2^-59 is above the zero limit
-inline constexpr int kEMax = 100;  // the cached groups' binary exponents
-inline constexpr int kBinades = kEMax - kEMin + 1;
+// The binades by e - kFirstBinadeAboveZeroLimit.
+inline constexpr int kBinades = Extended::kLastTabledBinade - Extended::kFirstBinadeAboveZeroLimit + 1;
 inline constexpr int kGroups = Extended::kCachedGroups;  // g = Extended::kFirstGroup + 3 * index
 // The errors above come to less than 2^27 units of 2^-64 (the multiplier's floor to
 // 2^(128 - shift), below 2^24 for the shifts allowed).
@@ -48,24 +49,13 @@ struct Binade {
     int below = -2;
 };
 
-struct Suffix {
-    char text[7] = {};
-    unsigned char length = 0;
-};
-
-// floor(n * 2^k / d) for d in [2^63, 2^64) with the least k giving a quotient of 64 bits.
+// floor(n * 2^k / d) for n >= 1 and d in [2^63, 2^64) with the least k giving a quotient of 64
+// bits: k = 127 - b or 128 - b for n of b bits, the first where n * 2^(64 - b) is below d.
 constexpr Scale NormalizedQuotient(std::uint64_t n, std::uint64_t d, int exponent) {
-    std::uint64_t q = 0;
-    std::uint64_t r = 0;
-    int k = -64;
-    for (int bit = 63; (q >> 63) == 0; --bit, ++k) {
-        const bool carry = (r >> 63) != 0;
-        r = r << 1 | (bit >= 0 ? (n >> bit) & 1 : 0);
-        const bool set = carry || r >= d;
-        if (set) r -= d;
-        q = q << 1 | static_cast<std::uint64_t>(set);
-    }
-    return {q, k + exponent};
+    int b = 64;
+    while ((n >> (b - 1)) == 0) --b;
+    const int k = (n << (64 - b)) >= d ? 127 - b : 128 - b;
+    return {LongDivision::ShiftedQuotient(n, k, d).lo, k + exponent};
 }
 
 // The group's first value as (exponent, significand), the first group's as the smallest.
@@ -83,32 +73,11 @@ constexpr int GroupOf(int e, std::uint64_t significand) {
     return i;
 }
 
-constexpr Suffix MakeSuffix(int g, bool prefixes) {
-    Suffix s{};
-    if (g == 0) return s;
-    if (prefixes && g >= -18 && g <= 12) {
-        constexpr char kLetters[] = "afpnum kMGT";
-        s.text[0] = kLetters[(g + 18) / 3];
-        s.length = 1;
-        return s;
-    }
-    const int magnitude = g < 0 ? -g : g;  // below 100 in the cached groups
-    int i = 0;
-    s.text[i++] = 'e';
-    if (g < 0) s.text[i++] = '-';
-    if (magnitude >= 10) s.text[i++] = static_cast<char>('0' + magnitude / 10);
-    s.text[i++] = static_cast<char>('0' + magnitude % 10);
-    s.length = static_cast<unsigned char>(i);
-    return s;
-}
-
 struct Tables {
     Scale scale[2][kGroups];  // [decimals - 2][group index]
-    Binade binade[kBinades];  // by e - kEMin
-    Suffix suffix[2][kGroups];
-    std::uint32_t digits[1001];  // 0 .. 1000 as four digits, in memory order
+    Binade binade[kBinades];
 
-    constexpr Tables() : scale{}, binade{}, suffix{}, digits{} {
+    constexpr Tables() : scale{}, binade{} {
         for (int i = 0; i < kGroups; ++i) {
             const Extended::GroupEntry& entry = Extended::kGroupEntries[i];
             std::uint64_t sig = entry.scaleSig;
@@ -119,11 +88,9 @@ struct Tables {
             }
             scale[0][i] = NormalizedQuotient(100, sig, exp);
             scale[1][i] = NormalizedQuotient(1000, sig, exp);
-            suffix[0][i] = MakeSuffix(Extended::kFirstGroup + 3 * i, false);
-            suffix[1][i] = MakeSuffix(Extended::kFirstGroup + 3 * i, true);
         }
-        for (int e = kEMin; e <= kEMax; ++e) {
-            Binade& b = binade[e - kEMin];
+        for (int e = Extended::kFirstBinadeAboveZeroLimit; e <= Extended::kLastTabledBinade; ++e) {
+            Binade& b = binade[e - Extended::kFirstBinadeAboveZeroLimit];
             const int below = GroupOf(e, 1ULL << 63);
             const int above = GroupOf(e, ~0ULL);
             bool usable = above - below <= 1 && above < kGroups;
@@ -137,14 +104,20 @@ struct Tables {
             b.split = above == below ? 0 : Extended::kGroupEntries[above].lowSig;
             b.below = above - 1;
         }
-        for (unsigned v = 0; v <= 1000; ++v) {
-            digits[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 |
-                        static_cast<std::uint32_t>('0' + v % 10) << 24;
-        }
     }
 };
 
 inline constexpr Tables kTables;
+
+// The four-digit text of v (at most 1000) as a word holding it in memory order from its low byte.
+inline std::uint64_t DigitWord(std::uint64_t v) {
+    std::uint32_t word;
+    std::memcpy(&word, detail::kDigits.text[v], 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
+    return word;
+}
 
 // The text of significand * 2^(e - 63) (signExponent: the x87's sign and biased exponent)
 // with kDecimals (2 or 3) decimals, written as WriteFloatToEng writes it; nullptr where the
@@ -154,7 +127,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     static_assert(kDecimals == 2 || kDecimals == 3, "two or three decimals");
     const Tables& t = kTables;
     const int e = static_cast<int>(signExponent & Extended::kExponentMask) - Extended::kExponentBias;
-    const auto slot = static_cast<unsigned>(e - kEMin);
+    const auto slot = static_cast<unsigned>(e - Extended::kFirstBinadeAboveZeroLimit);
     if (slot >= static_cast<unsigned>(kBinades) || (significand >> 63) == 0) return nullptr;
     const Binade& b = t.binade[slot];
     const int i = b.below + static_cast<int>(significand >= b.split);
@@ -179,8 +152,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     const std::uint64_t part = q - whole * kScale;
     const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
     const std::uint64_t separator = static_cast<unsigned char>(Convert::DecimalSeparator());
-    std::uint64_t word = t.digits[whole] | separator << 32 |
-                         static_cast<std::uint64_t>(t.digits[part] >> 8 * (4 - kDecimals)) << 40;
+    std::uint64_t word = DigitWord(whole) | separator << 32 | DigitWord(part) >> 8 * (4 - kDecimals) << 40;
     word >>= 8 * (4 - digits);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     word = __builtin_bswap64(word);  // its low byte first in memory
@@ -188,17 +160,14 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
 
     // Sign, fill, number and suffix in fixed-size stores, each part overwriting what the one
     // before wrote beyond itself.
-    constexpr int kBlankRun = 16;
-    const Suffix& suffix = t.suffix[prefixes ? 1 : 0][i];
+    const detail::Suffix& suffix = detail::kSuffixes.suffix[prefixes ? 1 : 0][i];
     const int length = digits + 1 + kDecimals;
     const int bodyLen = length + suffix.length;
     const int fill = width > bodyLen ? width - bodyLen : 0;
     char* o = out;
     *o = '-';  // overwritten by the fill or the number where positive
     o += (signExponent & Extended::kSignBit) >> 15;
-    std::memset(o, ' ', kBlankRun);
-    if (fill > kBlankRun) std::memset(o, ' ', static_cast<std::size_t>(fill));
-    o += fill;
+    o = detail::WriteFill(o, fill);
     std::memcpy(o, &word, 8);
     o += length;
     std::memcpy(o, suffix.text, sizeof suffix.text);

@@ -5,233 +5,209 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
-#include "Convert.h"
 #include "ExtendedGroups.h"
-#include "U128.h"
 
-// Steps of AppendFloatToEng:
-//  1. |v| below the long double nearest 1e-18 gives the zero text.
-//  2. The group exponent g (a multiple of three) is 3 * floor(floor(log10l |v|) / 3):
-//     the last group of the generated table (the x87's log10l and expl on glibc, as the
-//     core takes them on every C library) whose smallest value is not above |v|.
-//  3. n = |v| / expl(g * ln10) (no division for g = 0), the scale from the same table.
-//  4. n is rounded exactly to 18 significant digits (half even), and that digit string
-//     is rounded at the requested decimals, a first dropped digit of 5 or more rounding up.
-//  5. Sign, left fill to width minus the suffix length, number, suffix.
-//
-// Decimals below 0 count as 0 and above 18 as 18. A zero text wider than its ten
-// characters is not padded. Non-finite values give "NAN", "INF" or "-INF", aligned like
-// a number without suffix.
+// Steps of AppendFloatToEng, each from the text's rules and none from the product's code:
+//  1. |v| below the long double nearest 1e-18 gives the zero text "0.00000000", cut to the
+//     width (0 to 10 characters); NaN and infinities "NAN", "INF" or "-INF", filled to the width.
+//  2. The group g is the last one of the generated table whose smallest value is not above |v|.
+//  3. n = |v| / scale of g, the one division rounded to extended (none for g = 0).
+//  4. n = m * 2^-s exactly: its whole part and all its s fraction digits as decimal digit
+//     strings (the fraction's digits are those of m mod 2^s times 5^s), by big integers.
+//  5. That digit string is rounded to 18 significant digits (half to even), then at the
+//     decimals (clamped to 0..18), a first dropped digit of 5 or more rounding up.
+//  6. Sign, fill to the width less the number and suffix, number, suffix: none for g = 0,
+//     an SI prefix letter from a (-18) to T (12) where asked for, else "e<g>".
 
 namespace FloatToEngReference {
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double needed");
 
-constexpr long double kZeroLimit = 1e-18L;
-constexpr char kZeroText[] = "0.00000000";
-constexpr int kZeroTextLen = 10;
-constexpr int kMaxDecimals = 18;
 constexpr int kSignificant = 18;
+constexpr int kMaxDecimals = 18;
 
-constexpr std::uint64_t kPow10[19] = {1ULL,
-                                      10ULL,
-                                      100ULL,
-                                      1000ULL,
-                                      10000ULL,
-                                      100000ULL,
-                                      1000000ULL,
-                                      10000000ULL,
-                                      100000000ULL,
-                                      1000000000ULL,
-                                      10000000000ULL,
-                                      100000000000ULL,
-                                      1000000000000ULL,
-                                      10000000000000ULL,
-                                      100000000000000ULL,
-                                      1000000000000000ULL,
-                                      10000000000000000ULL,
-                                      100000000000000000ULL,
-                                      1000000000000000000ULL};
+// A non-negative integer as 32-bit limbs, the least significant first.
+class Big {
+public:
+    explicit Big(std::uint64_t v) {
+        for (; v != 0; v >>= 32) limbs_.push_back(static_cast<std::uint32_t>(v));
+    }
+    void Multiply(std::uint32_t k) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            carry += static_cast<std::uint64_t>(limb) * k;
+            limb = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    void MultiplyByPow2(int k) {
+        for (; k > 0; --k) Multiply(2);
+    }
+    void MultiplyByPow5(int k) {
+        constexpr std::uint32_t kPow5_13 = 1220703125;  // 5^13, the largest below 2^32
+        for (; k >= 13; k -= 13) Multiply(kPow5_13);
+        for (; k > 0; --k) Multiply(5);
+    }
+    // Decimal digits, without leading zeros ("" for zero).
+    std::string Decimal() const {
+        std::vector<std::uint32_t> rest = limbs_;
+        std::string reversed;
+        while (!rest.empty()) {
+            std::uint64_t remainder = 0;
+            for (auto limb = rest.rbegin(); limb != rest.rend(); ++limb) {
+                const std::uint64_t current = remainder << 32 | *limb;
+                *limb = static_cast<std::uint32_t>(current / 1000000000);
+                remainder = current % 1000000000;
+            }
+            while (!rest.empty() && rest.back() == 0) rest.pop_back();
+            for (int i = 0; i < 9; ++i, remainder /= 10)
+                reversed.push_back(static_cast<char>('0' + remainder % 10));
+        }
+        while (!reversed.empty() && reversed.back() == '0') reversed.pop_back();
+        return std::string(reversed.rbegin(), reversed.rend());
+    }
 
-struct Suffix {
-    char text[7];
-    unsigned char length;
+private:
+    std::vector<std::uint32_t> limbs_;
 };
 
-// Suffix text of group exponent g.
-Suffix MakeSuffix(int g, bool prefixes) {
-    Suffix s{};
-    if (g == 0) return s;
-    if (prefixes && g >= -18 && g <= 12) {
-        static constexpr char kLetters[] = "afpnum kMGT";
-        s.text[0] = kLetters[(g + 18) / 3];
-        s.length = 1;
-        return s;
-    }
-    char digits[6];
-    int count = 0;
-    unsigned magnitude = static_cast<unsigned>(g < 0 ? -g : g);  // at most 4951
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int i = 0;
-    s.text[i++] = 'e';
-    if (g < 0) s.text[i++] = '-';
-    while (count > 0) s.text[i++] = digits[--count];
-    s.length = static_cast<unsigned char>(i);
-    return s;
-}
-
-struct Tables {
-    long double scale[Extended::kTableGroups];  // x87 expl(g * ln10) of each group
-    long double low[Extended::kTableGroups];    // the smallest value of each group
-
-    Tables() {
-        for (int i = 0; i < Extended::kTableGroups; ++i) {
-            const Extended::GroupEntry& entry = Extended::kGroupEntries[i];
-            scale[i] = std::ldexp(static_cast<long double>(entry.scaleSig), entry.scaleExp);
-            low[i] = std::ldexp(static_cast<long double>(entry.lowSig), entry.lowExp);
-        }
-    }
+// A decimal number as its digits and the count of them before the point.
+struct Digits {
+    std::string digits;
+    int point;
 };
 
-const Tables& GetTables() {
-    static const Tables tables;
-    return tables;
-}
-
-// Unbiased binary exponent of a finite nonzero normal value.
-inline int BinaryExponent(const long double& x) {
-    std::uint16_t se;
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return static_cast<int>(se & 0x7fff) - 16383;
-}
-
-inline std::uint64_t Significand(const long double& x) {
-    std::uint64_t m;
-    std::memcpy(&m, &x, 8);
-    return m;
-}
-
-// Appends sign, fill and body (which already holds the suffix).
-void Emit(std::string& out, bool negative, int width, const char* bufferStart, char* body, const char* end) {
-    const int bodyLen = static_cast<int>(end - body);
-    const int fill = width > bodyLen ? width - bodyLen : 0;
-    if (fill + 1 <= body - bufferStart) {
-        std::memset(body - fill, ' ', static_cast<std::size_t>(fill));
-        body -= fill;
-        if (negative) *--body = '-';
-        out.append(body, static_cast<std::size_t>(end - body));
-        return;
+// The exact decimal expansion of the finite positive x.
+Digits Expand(long double x) {
+    int k = 0;
+    const long double f = std::frexp(x, &k);  // x = f * 2^k, f in [0.5, 1)
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
+    const int s = 64 - k;  // x = m * 2^-s
+    if (s <= 0) {
+        Big whole(m);
+        whole.MultiplyByPow2(-s);
+        const std::string d = whole.Decimal();
+        return {d, static_cast<int>(d.size())};
     }
-    if (negative) out.push_back('-');
-    out.append(static_cast<std::size_t>(fill), ' ');
-    out.append(body, static_cast<std::size_t>(bodyLen));
+    const std::uint64_t wholePart = s >= 64 ? 0 : m >> s;
+    const std::uint64_t fractionBits = s >= 64 ? m : m & ((1ULL << s) - 1);
+    Big fraction(fractionBits);
+    fraction.MultiplyByPow5(s);  // fraction / 2^s = fraction * 5^s / 10^s
+    const std::string fractionDigits = fraction.Decimal();
+    const std::string wholeDigits = Big(wholePart).Decimal();
+    return {
+        wholeDigits + std::string(static_cast<std::size_t>(s) - fractionDigits.size(), '0') + fractionDigits,
+        static_cast<int>(wholeDigits.size())};
 }
 
-// Number text when all 18 digits are kept (decimals 14 and more): writes backwards.
-char* WriteAllDigits(char* p, std::uint64_t d18, int intDigits, int decimals, char separator) {
-    const int zeros = intDigits + decimals - kSignificant;
-    p -= zeros;
-    std::memset(p, '0', static_cast<std::size_t>(zeros));
-    for (int i = 0; i < kSignificant - intDigits; ++i) {
-        *--p = static_cast<char>('0' + d18 % 10);
-        d18 /= 10;
-    }
-    if (decimals > 0) *--p = separator;
-    if (intDigits == 0) {
-        *--p = '0';
-    } else {
-        for (int i = 0; i < intDigits; ++i) {
-            *--p = static_cast<char>('0' + d18 % 10);
-            d18 /= 10;
+// Adds one at the last digit of d, carrying; a carry out of the first digit adds a digit.
+void Increment(Digits& d) {
+    for (auto i = d.digits.size(); i-- > 0;) {
+        if (d.digits[i] != '9') {
+            ++d.digits[i];
+            return;
         }
+        d.digits[i] = '0';
     }
-    return p;
+    d.digits.insert(d.digits.begin(), '1');
+    ++d.point;
 }
 
-void AppendNonFinite(std::string& out, int width, long double value) {
-    char buffer[8];
-    char* end = buffer + sizeof buffer;
-    char* body = end - 3;
-    std::copy_n(std::isnan(value) ? "NAN" : "INF", 3, body);
-    Emit(out, !std::isnan(value) && value < 0, width, buffer, body, end);
+// d cut to its first `keep` digits and rounded up where roundUp says so; the whole part keeps its length.
+void Cut(Digits& d, std::size_t keep, bool roundUp) {
+    d.digits.resize(keep);
+    if (roundUp) Increment(d);
+    if (d.digits.size() < static_cast<std::size_t>(d.point))
+        d.digits.resize(static_cast<std::size_t>(d.point), '0');
+}
+
+// To kSignificant significant digits, half to even.
+void RoundSignificant(Digits& d) {
+    const auto first = d.digits.find_first_not_of('0');
+    const std::size_t keep = first + kSignificant;
+    if (d.digits.size() <= keep) return;
+    const char dropped = d.digits[keep];
+    const bool beyond = d.digits.find_first_not_of('0', keep + 1) != std::string::npos;
+    const bool odd = (d.digits[keep - 1] - '0') % 2 != 0;
+    Cut(d, keep, dropped > '5' || (dropped == '5' && (beyond || odd)));
+}
+
+// The digits before the point and `decimals` after it, half up.
+void RoundAtDecimals(Digits& d, int decimals) {
+    const auto keep = static_cast<std::size_t>(d.point + decimals);
+    if (d.digits.size() > keep) {
+        Cut(d, keep, d.digits[keep] >= '5');
+    }
+    d.digits.resize(static_cast<std::size_t>(d.point + decimals), '0');
+}
+
+// The smallest value of each group of the table (the first one's taken as zero).
+const std::vector<long double>& SmallestValues() {
+    static const std::vector<long double> low = [] {
+        std::vector<long double> values;
+        for (const Extended::GroupEntry& entry : Extended::kGroupEntries)
+            values.push_back(
+                values.empty() ? 0 : std::ldexp(static_cast<long double>(entry.lowSig), entry.lowExp));
+        return values;
+    }();
+    return low;
+}
+
+std::string Suffix(int g, bool prefixes) {
+    if (g == 0) return "";
+    if (prefixes && g >= -18 && g <= 12) return std::string(1, "afpnum kMGT"[(g + 18) / 3]);
+    return "e" + std::to_string(g);
+}
+
+std::string Filled(bool negative, int width, const std::string& body) {
+    const int fill = std::max(0, width - static_cast<int>(body.size()));
+    return (negative ? "-" : "") + std::string(static_cast<std::size_t>(fill), ' ') + body;
 }
 
 }  // namespace
 
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value) {
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, long double value,
+                      char separator) {
     const long double magnitude = std::fabs(value);
-    if (magnitude < kZeroLimit) {
-        const int len = width < 0 ? 0 : width > kZeroTextLen ? kZeroTextLen : width;
-        out.append(kZeroText, static_cast<std::size_t>(len));
+    if (std::isnan(value)) {
+        out += Filled(false, width, "NAN");
         return;
     }
-    if (!(magnitude <= LDBL_MAX)) {
-        AppendNonFinite(out, width, value);
+    if (std::isinf(value)) {
+        out += Filled(value < 0, width, "INF");
         return;
     }
-    if (decimals < 0) decimals = 0;
-    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
-
-    const Tables& t = GetTables();
-    const auto i = std::upper_bound(t.low, t.low + Extended::kTableGroups, magnitude) - t.low - 1;
-    const int g = Extended::kGroupEntries[i].g;
-    const long double n = g == 0 ? magnitude : magnitude / t.scale[i];
-    const Suffix suffix = MakeSuffix(g, prefixes);
-
-    // n is within a relative 1e-15 of [1, 1000): count its integer digits (0 for n < 1).
-    int intDigits = (n >= 1.0L) + (n >= 10.0L) + (n >= 100.0L) + (n >= 1000.0L);
-
-    // d18 = n * 10^(18 - intDigits) rounded half even to an integer: 18 significant digits.
-    const int shift = 63 - BinaryExponent(n);  // 54..64 for n in [0.5, 1024)
-    const Int128::Wide product = Int128::MulWide(Significand(n), kPow10[kSignificant - intDigits]);
-    std::uint64_t d18 = shift == 64 ? product.hi : product.hi << (64 - shift) | product.lo >> shift;
-    const std::uint64_t rest = shift == 64 ? product.lo : product.lo & ((1ULL << shift) - 1);
-    const std::uint64_t half = 1ULL << (shift - 1);
-    d18 += (rest > half || (rest == half && (d18 & 1) != 0)) ? 1 : 0;
-    if (d18 == kPow10[kSignificant]) {  // 999.99...95 became 1000.0...0
-        d18 = kPow10[kSignificant - 1];
-        ++intDigits;
+    if (magnitude < Extended::kGroupZeroLimit) {
+        out += std::string("0.00000000").substr(0, static_cast<std::size_t>(std::clamp(width, 0, 10)));
+        return;
     }
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
 
-    const char separator = Convert::DecimalSeparator();
-    // Text is written backwards from end; the slack after end takes the whole suffix array.
-    char buffer[96 + sizeof suffix.text];
-    char* const end = buffer + 96;
-    char* p = end - suffix.length;
-    std::memcpy(p, suffix.text, sizeof suffix.text);
+    const std::vector<long double>& low = SmallestValues();
+    const auto group = std::upper_bound(low.begin() + 1, low.end(), magnitude) - low.begin() - 1;
+    const Extended::GroupEntry& entry = Extended::kGroupEntries[group];
+    const long double n =
+        entry.g == 0 ? magnitude
+                     : magnitude / std::ldexp(static_cast<long double>(entry.scaleSig), entry.scaleExp);
 
-    const int keep = intDigits + decimals;
-    if (keep < kSignificant) {
-        // Half up at the decimals: add half a unit of the last kept digit and truncate.
-        const int drop = kSignificant - keep;
-        std::uint64_t q = (d18 + 5 * kPow10[drop - 1]) / kPow10[drop];
-        for (int i = 0; i < decimals; ++i) {
-            const std::uint64_t next = q / 10;
-            *--p = static_cast<char>('0' + (q - 10 * next));
-            q = next;
-        }
-        if (decimals > 0) *--p = separator;
-        do {
-            const std::uint64_t next = q / 10;
-            *--p = static_cast<char>('0' + (q - 10 * next));
-            q = next;
-        } while (q != 0);
-    } else {
-        p = WriteAllDigits(p, d18, intDigits, decimals, separator);
-    }
-    Emit(out, value < 0.0L, width, buffer, p, end);
+    Digits d = Expand(n);
+    RoundSignificant(d);
+    RoundAtDecimals(d, decimals);
+    const auto point = static_cast<std::size_t>(d.point);
+    std::string number = point == 0 ? "0" : d.digits.substr(0, point);
+    if (decimals > 0) number += separator + d.digits.substr(point);
+    out += Filled(value < 0, width, number + Suffix(entry.g, prefixes));
 }
 
-std::string FloatToEng(int decimals, int width, bool prefixes, long double value) {
+std::string FloatToEng(int decimals, int width, bool prefixes, long double value, char separator) {
     std::string out;
-    AppendFloatToEng(out, decimals, width, prefixes, value);
+    AppendFloatToEng(out, decimals, width, prefixes, value, separator);
     return out;
 }
 

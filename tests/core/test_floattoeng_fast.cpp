@@ -56,7 +56,7 @@ private:
 
 const long kValues = TestSupport::ShortSweeps() ? 1000000 : 10000000;
 
-TEST(FloatToEngFast, MatchesTheFormerTextOnRandomFloatsAndDoubles) {
+TEST(FloatToEngFast, MatchesTheExactExpansionOnRandomFloatsAndDoubles) {
     Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(2026);
     Comparison c;
@@ -77,7 +77,7 @@ TEST(FloatToEngFast, MatchesTheFormerTextOnRandomFloatsAndDoubles) {
 
 // Decimal ties at the decimals of the call forms ("1.125" with two decimals: the 18-digit
 // string ends in 5 and rounds half up), a few ulps either side, in every group.
-TEST(FloatToEngFast, MatchesTheFormerTextAtDecimalTies) {
+TEST(FloatToEngFast, MatchesTheExactExpansionAtDecimalTies) {
     Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(7);
     Comparison c;
@@ -99,7 +99,7 @@ TEST(FloatToEngFast, MatchesTheFormerTextAtDecimalTies) {
 
 // Ties of the 18-digit rounding: n = odd / 2^(19 - digits) is exact with 18 significant
 // digits and a 5 after them; times 10^g it stays exact for g up to 15.
-TEST(FloatToEngFast, MatchesTheFormerTextAt18DigitTies) {
+TEST(FloatToEngFast, MatchesTheExactExpansionAt18DigitTies) {
     std::mt19937_64 rng(18);
     Comparison c;
     for (int i = 0; i < 200000 && c.failures() == 0; ++i) {
@@ -117,7 +117,7 @@ TEST(FloatToEngFast, MatchesTheFormerTextAt18DigitTies) {
 
 // Values whose quotient by the group's scale lies next to a midpoint between two
 // extended values: the division's rounding decides the digits there.
-TEST(FloatToEngFast, MatchesTheFormerTextNearDivisionTies) {
+TEST(FloatToEngFast, MatchesTheExactExpansionNearDivisionTies) {
     std::mt19937_64 rng(64);
     Comparison c;
     for (int i = 0; i < 400000 && c.failures() == 0; ++i) {

@@ -266,8 +266,8 @@ TEST(FloatToEngShortcut, BinadeGroupsAreTheFullRoutesGroups) {
         return (Extended::GroupOf(*tables, FromParts(significand, e)).g - Extended::kFirstGroup) / 3;
     };
     int splits = 0;
-    for (int e = S::kEMin; e <= S::kEMax; ++e) {
-        const S::Binade& b = S::kTables.binade[e - S::kEMin];
+    for (int e = Extended::kFirstBinadeAboveZeroLimit; e <= Extended::kLastTabledBinade; ++e) {
+        const S::Binade& b = S::kTables.binade[e - Extended::kFirstBinadeAboveZeroLimit];
         ASSERT_GE(b.below, 0) << e;
         EXPECT_EQ(groupOf(e, 1ULL << 63), b.split > 1ULL << 63 ? b.below : b.below + 1) << e;
         EXPECT_EQ(groupOf(e, ~0ULL), b.below + 1) << e;
