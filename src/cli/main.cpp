@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "DividerCommand.h"
 #include "Exit.h"
 #include "Extended.h"
@@ -138,7 +137,6 @@ int Parse(Commands& c, int argc, char** argv, Writer& out) {
 }
 
 int Run(int argc, char** argv, Writer& out) {
-    Convert::SetDecimalSeparator('.');  // the locale plays no part
     Commands c;
     const int parsed = Parse(c, argc, argv, out);
     if (parsed >= 0) return parsed;

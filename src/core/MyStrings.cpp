@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
 #include "MyStringsShort.h"
@@ -311,8 +310,8 @@ inline Rounded RoundTo18(const Tables& t, const Extended::Grouped& n) {
 }
 
 // The number rounded at the decimals, laid out with its sign, fill and suffix.
-inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative, const Suffix& suffix) {
-    const char separator = Convert::DecimalSeparator();
+inline char* LayOut(char* out, Rounded n, int decimals, char separator, int width, bool negative,
+                    const Suffix& suffix) {
     const int keep = n.intDigits + decimals;
     if (keep >= kSignificant)
         return WriteAllDigitsText(out, n.d18, n.intDigits, decimals, separator, negative, width, suffix);
@@ -354,7 +353,8 @@ inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative
 constexpr int kAnyDecimals = -1;
 
 template <int kDecimals>
-[[gnu::noinline]] char* Write(char* out, int decimalsArg, int width, bool prefixes, Real value) {
+[[gnu::noinline]] char* Write(char* out, int decimalsArg, char separator, int width, bool prefixes,
+                              Real value) {
     using Kind = Extended::Grouped::Kind;
     const Tables& t = GetTables();
     const Extended::Grouped n = Extended::GroupOf(t.groups, value);
@@ -365,60 +365,62 @@ template <int kDecimals>
                          : decimalsArg > kMaxDecimals ? kMaxDecimals
                                                       : decimalsArg;
     Suffix made;
-    return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(t, n.g, prefixes, made));
+    return LayOut(out, RoundTo18(t, n), decimals, separator, width, n.negative,
+                  SuffixOf(t, n.g, prefixes, made));
 }
 
 // The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
 // route near a half and outside the shortcut's binades. The value stays where the caller
 // stored it: the shortcut reads its bits there and the full route gets its address.
 template <int kDecimals>
-[[gnu::noinline]] char* WriteFull(char* out, int width, bool prefixes, const Real& value) {
-    return Write<kDecimals>(out, kDecimals, width, prefixes, value);
+[[gnu::noinline]] char* WriteFull(char* out, char separator, int width, bool prefixes, const Real& value) {
+    return Write<kDecimals>(out, kDecimals, separator, width, prefixes, value);
 }
 
 template <int kDecimals>
-inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) {
+inline char* WriteShort(char* out, char separator, int width, bool prefixes, const Real& value) {
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
     Short::BitsOf(value, significand, signExponent);
-    if (char* end = Short::Write<kDecimals>(out, width, prefixes, significand, signExponent)) return end;
-    return WriteFull<kDecimals>(out, width, prefixes, value);
+    if (char* end = Short::Write<kDecimals>(out, separator, width, prefixes, significand, signExponent))
+        return end;
+    return WriteFull<kDecimals>(out, separator, width, prefixes, value);
 }
 
 }  // namespace
 
-char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value) {
+char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
     switch (decimals) {
-        case 2: return WriteShort<2>(out, width, prefixes, value);
-        case 3: return WriteShort<3>(out, width, prefixes, value);
-        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
+        case 2: return WriteShort<2>(out, separator, width, prefixes, value);
+        case 3: return WriteShort<3>(out, separator, width, prefixes, value);
+        default: return Write<kAnyDecimals>(out, decimals, separator, width, prefixes, value);
     }
 }
 
-char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value) {
+char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
     switch (decimals) {
-        case 2: return Write<2>(out, 2, width, prefixes, value);
-        case 3: return Write<3>(out, 3, width, prefixes, value);
-        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
+        case 2: return Write<2>(out, 2, separator, width, prefixes, value);
+        case 3: return Write<3>(out, 3, separator, width, prefixes, value);
+        default: return Write<kAnyDecimals>(out, decimals, separator, width, prefixes, value);
     }
 }
 
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value) {
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value, char separator) {
     constexpr int kLocalWidth = 64;
     if (width <= kLocalWidth) {
         char buffer[kLocalWidth + kTextRoom];
-        const char* end = WriteFloatToEng(buffer, decimals, width, prefixes, value);
+        const char* end = WriteFloatToEng(buffer, decimals, width, prefixes, value, separator);
         out.append(buffer, static_cast<std::size_t>(end - buffer));
         return;
     }
     std::string buffer(static_cast<std::size_t>(width) + kTextRoom, ' ');
-    const char* end = WriteFloatToEng(buffer.data(), decimals, width, prefixes, value);
+    const char* end = WriteFloatToEng(buffer.data(), decimals, width, prefixes, value, separator);
     out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
-std::string FloatToEng(int decimals, int width, bool prefixes, Real value) {
+std::string FloatToEng(int decimals, int width, bool prefixes, Real value, char separator) {
     std::string out;
-    AppendFloatToEng(out, decimals, width, prefixes, value);
+    AppendFloatToEng(out, decimals, width, prefixes, value, separator);
     return out;
 }
 

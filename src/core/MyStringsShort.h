@@ -16,7 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
 #include "U128.h"
@@ -150,7 +149,8 @@ inline constexpr Tables kTables;
 // with kDecimals (2 or 3) decimals, written as WriteFloatToEng writes it; nullptr where the
 // full route has to write it. out needs the room WriteFloatToEng needs.
 template <int kDecimals>
-inline char* Write(char* out, int width, bool prefixes, std::uint64_t significand, unsigned signExponent) {
+inline char* Write(char* out, char separator, int width, bool prefixes, std::uint64_t significand,
+                   unsigned signExponent) {
     static_assert(kDecimals == 2 || kDecimals == 3, "two or three decimals");
     const Tables& t = kTables;
     const int e = static_cast<int>(signExponent & Extended::kExponentMask) - Extended::kExponentBias;
@@ -178,8 +178,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     if (whole > 1000) return nullptr;  // not for a value of the binade's groups
     const std::uint64_t part = q - whole * kScale;
     const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
-    const std::uint64_t separator = static_cast<unsigned char>(Convert::DecimalSeparator());
-    std::uint64_t word = t.digits[whole] | separator << 32 |
+    std::uint64_t word = t.digits[whole] | std::uint64_t{static_cast<unsigned char>(separator)} << 32 |
                          static_cast<std::uint64_t>(t.digits[part] >> 8 * (4 - kDecimals)) << 40;
     word >>= 8 * (4 - digits);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "Convert.h"
 #include "ExtendedGroups.h"
 #include "U128.h"
 
@@ -200,7 +199,7 @@ void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, 
         ++intDigits;
     }
 
-    const char separator = Convert::DecimalSeparator();
+    const char separator = '.';
     // Text is written backwards from end; the slack after end takes the whole suffix array.
     char buffer[96 + sizeof suffix.text];
     char* const end = buffer + 96;
