@@ -318,9 +318,11 @@ inline char* WriteText(char* p, V v, char separator) {
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
     MyStrings::Short::BitsOf(v, significand, signExponent);
-    if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, separator, kColumns[K].width, true,
-                                                                  significand, signExponent))
+    if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, kColumns[K].width, true, significand,
+                                                                  signExponent)) {
+        if (separator != '.') MyStrings::Short::PutSeparator(end, separator);
         return end;
+    }
     return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v, separator);
 }
 

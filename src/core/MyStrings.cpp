@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "Extended.h"
 #include "ExtendedGroups.h"
@@ -26,6 +27,8 @@
 // With 2 or 3 decimals WriteFloatToEng first takes the shortcut of MyStringsShort.h
 // (the same text from the value's bits), which leaves the values near a rounding half to these
 // steps.
+//
+// The steps write '.' as the separator; WriteFloatToEng puts the caller's in its place.
 //
 // Decimals below 0 count as 0 and above 18 as 18. A zero text wider than its ten
 // characters is not padded. Non-finite values give "NAN", "INF" or "-INF", aligned like
@@ -310,8 +313,8 @@ inline Rounded RoundTo18(const Tables& t, const Extended::Grouped& n) {
 }
 
 // The number rounded at the decimals, laid out with its sign, fill and suffix.
-inline char* LayOut(char* out, Rounded n, int decimals, char separator, int width, bool negative,
-                    const Suffix& suffix) {
+inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative, const Suffix& suffix) {
+    constexpr char separator = '.';
     const int keep = n.intDigits + decimals;
     if (keep >= kSignificant)
         return WriteAllDigitsText(out, n.d18, n.intDigits, decimals, separator, negative, width, suffix);
@@ -353,8 +356,7 @@ inline char* LayOut(char* out, Rounded n, int decimals, char separator, int widt
 constexpr int kAnyDecimals = -1;
 
 template <int kDecimals>
-[[gnu::noinline]] char* Write(char* out, int decimalsArg, char separator, int width, bool prefixes,
-                              Real value) {
+[[gnu::noinline]] char* Write(char* out, int decimalsArg, int width, bool prefixes, Real value) {
     using Kind = Extended::Grouped::Kind;
     const Tables& t = GetTables();
     const Extended::Grouped n = Extended::GroupOf(t.groups, value);
@@ -365,43 +367,55 @@ template <int kDecimals>
                          : decimalsArg > kMaxDecimals ? kMaxDecimals
                                                       : decimalsArg;
     Suffix made;
-    return LayOut(out, RoundTo18(t, n), decimals, separator, width, n.negative,
-                  SuffixOf(t, n.g, prefixes, made));
+    return LayOut(out, RoundTo18(t, n), decimals, width, n.negative, SuffixOf(t, n.g, prefixes, made));
 }
 
 // The text with kDecimals (2 or 3) decimals by the shortcut (MyStringsShort.h), by the full
 // route near a half and outside the shortcut's binades. The value stays where the caller
 // stored it: the shortcut reads its bits there and the full route gets its address.
 template <int kDecimals>
-[[gnu::noinline]] char* WriteFull(char* out, char separator, int width, bool prefixes, const Real& value) {
-    return Write<kDecimals>(out, kDecimals, separator, width, prefixes, value);
+[[gnu::noinline]] char* WriteFull(char* out, int width, bool prefixes, const Real& value) {
+    return Write<kDecimals>(out, kDecimals, width, prefixes, value);
 }
 
 template <int kDecimals>
-inline char* WriteShort(char* out, char separator, int width, bool prefixes, const Real& value) {
+inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) {
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
     Short::BitsOf(value, significand, signExponent);
-    if (char* end = Short::Write<kDecimals>(out, separator, width, prefixes, significand, signExponent))
-        return end;
-    return WriteFull<kDecimals>(out, separator, width, prefixes, value);
+    if (char* end = Short::Write<kDecimals>(out, width, prefixes, significand, signExponent)) return end;
+    return WriteFull<kDecimals>(out, width, prefixes, value);
+}
+
+// The text at [out, end) with separator in place of its '.': none without decimals, and the zero
+// text keeps its own.
+char* WithSeparator(char* out, char* end, char separator) {
+    const std::string_view text(out, static_cast<std::size_t>(end - out));
+    if (text == std::string_view(kZeroText).substr(0, text.size())) return end;
+    if (const std::size_t point = text.rfind('.'); point != std::string_view::npos) out[point] = separator;
+    return end;
 }
 
 }  // namespace
 
+// Another separator than '.' is put in place afterwards, out of the way of the text with '.'.
 char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
+    if (separator != '.')
+        return WithSeparator(out, WriteFloatToEng(out, decimals, width, prefixes, value, '.'), separator);
     switch (decimals) {
-        case 2: return WriteShort<2>(out, separator, width, prefixes, value);
-        case 3: return WriteShort<3>(out, separator, width, prefixes, value);
-        default: return Write<kAnyDecimals>(out, decimals, separator, width, prefixes, value);
+        case 2: return WriteShort<2>(out, width, prefixes, value);
+        case 3: return WriteShort<3>(out, width, prefixes, value);
+        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
     }
 }
 
 char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
+    if (separator != '.')
+        return WithSeparator(out, WriteFloatToEngFull(out, decimals, width, prefixes, value, '.'), separator);
     switch (decimals) {
-        case 2: return Write<2>(out, 2, separator, width, prefixes, value);
-        case 3: return Write<3>(out, 3, separator, width, prefixes, value);
-        default: return Write<kAnyDecimals>(out, decimals, separator, width, prefixes, value);
+        case 2: return Write<2>(out, 2, width, prefixes, value);
+        case 3: return Write<3>(out, 3, width, prefixes, value);
+        default: return Write<kAnyDecimals>(out, decimals, width, prefixes, value);
     }
 }
 
