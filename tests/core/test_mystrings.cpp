@@ -159,9 +159,13 @@ TEST(FloatToEng, UsesTheGivenSeparator) {
 
     // Every route writes it in place of the point and changes nothing else: the shortcut (two and
     // three decimals), the full route (other decimals, near a half as 1.005 at two, beyond the
-    // shortcut's binades as 1e35), all 18 digits kept (15 decimals); with the appending form too.
-    for (const Extended::Real v : {1.275L, -4.7e3L, 3.3e-7L, 1.005L, 999.9996L, 1e35L, -1.2e-18L}) {
-        for (const int decimals : {0, 1, 2, 3, 5, 15}) {
+    // shortcut's binades as 1e35), all 18 digits kept (15 and 18 decimals; five ulps below 1e9 the
+    // group's quotient is below 1, "0.999999999999999999G", no zero text); with the appending form too.
+    Extended::Real belowGiga = 1e9L;
+    for (int i = 0; i < 5; ++i) belowGiga = Below(belowGiga);
+    for (const Extended::Real v :
+         {1.275L, -4.7e3L, 3.3e-7L, 1.005L, 999.9996L, 1e35L, -1.2e-18L, belowGiga}) {
+        for (const int decimals : {0, 1, 2, 3, 5, 15, 18}) {
             std::string point = FloatToEng(decimals, 12, true, v);
             std::string comma;
             AppendFloatToEng(comma, decimals, 12, true, v, ',');
