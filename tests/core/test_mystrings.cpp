@@ -163,8 +163,9 @@ TEST(FloatToEng, UsesTheGivenSeparator) {
     // group's quotient is below 1, "0.999999999999999999G", no zero text); with the appending form too.
     Extended::Real belowGiga = 1e9L;
     for (int i = 0; i < 5; ++i) belowGiga = Below(belowGiga);
-    for (const Extended::Real v :
-         {1.275L, -4.7e3L, 3.3e-7L, 1.005L, 999.9996L, 1e35L, -1.2e-18L, belowGiga}) {
+    const Extended::Real values[] = {1.275L,    -4.7e3L, 3.3e-7L,   1.005L,
+                                     999.9996L, 1e35L,   -1.2e-18L, belowGiga};
+    for (const Extended::Real& v : values) {
         for (const int decimals : {0, 1, 2, 3, 5, 15, 18}) {
             std::string point = FloatToEng(decimals, 12, true, v);
             std::string comma;
