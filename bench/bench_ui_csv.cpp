@@ -24,7 +24,6 @@
 #include <cstring>
 #include <functional>
 
-#include "Convert.h"
 #include "Vardin1.h"
 
 namespace {
@@ -74,8 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_ui_csv copy | save DIR | menus\n");
         return 2;
     }
-    Convert::SetDecimalSeparator('.');
-    TForm1 form;
+    TForm1 form('.');
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;
     form.ErrorGroup->Item(0)->click();  // 10 V: every pair is listed

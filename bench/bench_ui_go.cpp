@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "Convert.h"
 #include "Divider.h"
 #include "Memo.h"
 #include "QtBenchmarkMain.h"
@@ -24,8 +23,7 @@ std::unique_ptr<TForm1> g_form;
 
 TForm1& Form() {
     if (!g_form) {
-        Convert::SetDecimalSeparator('.');  // for good: a window takes the locale's only at start-up
-        g_form = std::make_unique<TForm1>();
+        g_form = std::make_unique<TForm1>('.');
         g_form->show();
         if (!QTest::qWaitForWindowExposed(g_form.get())) std::abort();
         g_form->ErrorGroup->Item(0)->click();  // 10 V: every pair is listed
@@ -62,7 +60,7 @@ void BM_CoreSearchAllLines(benchmark::State& state) {
 
 // 1 ohm .. 1e30 ohm on E24: 720 x 720 pairs, all listed; the memo scrolls to its end afterwards.
 void BM_GoClickFullRange(benchmark::State& state) {
-    TForm1 form;
+    TForm1 form('.');
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
     form.ErrorGroup->Item(0)->click();

@@ -15,7 +15,6 @@
 #include <random>
 
 #include "Controls.h"
-#include "Convert.h"
 #include "MemoCsv.h"
 #include "PairPlot.h"
 #include "PlotWindow.h"
@@ -39,8 +38,7 @@ std::unique_ptr<TForm1> g_forms[3];
 TForm1& Form(int size) {
     std::unique_ptr<TForm1>& form = g_forms[size];
     if (!form) {
-        Convert::SetDecimalSeparator('.');
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>('.');
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) std::abort();
         form->ErrorGroup->Item(0)->click();

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Convert.h"
 #include "QtBenchmarkMain.h"
 #include "Vardin1.h"
 
@@ -27,8 +26,7 @@ std::unique_ptr<TForm1> g_form;
 
 TForm1& Form() {
     if (!g_form) {
-        Convert::SetDecimalSeparator('.');
-        g_form = std::make_unique<TForm1>();
+        g_form = std::make_unique<TForm1>('.');
         g_form->show();
         if (!QTest::qWaitForWindowExposed(g_form.get())) std::abort();
         g_form->ReiheSel->setCurrentIndex(kE192);

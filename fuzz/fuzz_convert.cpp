@@ -110,7 +110,7 @@ bool SameValue(long double a, long double b) { return a == b && std::signbit(a) 
 void CheckText(std::string_view text, char separator) {
     const bool grammar = InGrammar(text, separator);
     long double value = 0;
-    const bool accepted = Convert::TryStrToFloat(text, value);
+    const bool accepted = Convert::TryStrToFloat(text, value, separator);
     if (grammar) {
         const long long k = DecimalMagnitude(text, separator);
         // LDBL_MAX is 1.19e4932: from 1e4933 up the value is beyond the range, below 1e4932 within.
@@ -127,7 +127,7 @@ void CheckText(std::string_view text, char separator) {
     }
 
     try {
-        const long double v = Convert::StrToFloat(text);
+        const long double v = Convert::StrToFloat(text, separator);
         FUZZ_CHECK(accepted && SameValue(v, value), "StrToFloat and TryStrToFloat disagree");
     } catch (const Extended::Fault& e) {
         FUZZ_CHECK(!accepted, "StrToFloat threw on an accepted text");
@@ -143,19 +143,19 @@ long double Back(const std::string& text, char separator) {
     FUZZ_CHECK(text.find(' ') == std::string::npos && text.find('e') == std::string::npos, "'%s'",
                text.c_str());
     long double v = 0;
-    FUZZ_CHECK(Convert::TryStrToFloat(text, v), "'%s' does not read back", text.c_str());
+    FUZZ_CHECK(Convert::TryStrToFloat(text, v, separator), "'%s' does not read back", text.c_str());
     return v;
 }
 
 void CheckRoundTrips(float f, long double x, char separator) {
     if (std::isfinite(f)) {
-        const std::string text = Convert::FloatToStr(f);
+        const std::string text = Convert::FloatToStr(f, separator);
         const float back = Extended::Store(Back(text, separator));
         FUZZ_CHECK(back == f, "float %a -> '%s' -> %a", static_cast<double>(f), text.c_str(),
                    static_cast<double>(back));
     }
     if (std::isfinite(x)) {
-        const std::string text = Convert::FloatToStr(x);
+        const std::string text = Convert::FloatToStr(x, separator);
         const long double back = Back(text, separator);
         if (std::fabs(x) >= LDBL_MIN) {
             // 15 significant digits: within half a unit of the 15th digit.
@@ -174,13 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     const std::uint8_t mode = in.U8();
     const char separator = (mode & 1) ? ',' : '.';
-    Convert::SetDecimalSeparator(separator);
     if (mode & 2) {
         const float f = in.F32();
         const long double x = in.F80();
-        Convert::SetDecimalSeparator('.');
         CheckRoundTrips(f, x, '.');
-        Convert::SetDecimalSeparator(',');
         CheckRoundTrips(f, x, ',');
     } else {
         CheckText(in.Rest(), separator);

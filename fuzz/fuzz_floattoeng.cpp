@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "Convert.h"
 #if VARDIN_X87_REFERENCE
 #include "FloatToEngReference.h"
 #endif
@@ -143,8 +142,8 @@ void CheckValue(const Parsed& p, long double magnitude, int decimals, const std:
 }
 
 void CheckForm(long double value, int decimals, int width, char separator) {
-    const std::string on = MyStrings::FloatToEng(decimals, width, true, value);
-    const std::string off = MyStrings::FloatToEng(decimals, width, false, value);
+    const std::string on = MyStrings::FloatToEng(decimals, width, true, value, separator);
+    const std::string off = MyStrings::FloatToEng(decimals, width, false, value, separator);
     const long double magnitude = std::fabs(value);
 
 #if VARDIN_X87_REFERENCE
@@ -158,7 +157,7 @@ void CheckForm(long double value, int decimals, int width, char separator) {
 #endif
 
     std::string appended = "abc";
-    MyStrings::AppendFloatToEng(appended, decimals, width, true, value);
+    MyStrings::AppendFloatToEng(appended, decimals, width, true, value, separator);
     FUZZ_CHECK(appended == "abc" + on, "append '%s' vs '%s'", appended.c_str(), on.c_str());
 
     if (std::isnan(value) || std::isinf(value)) {
@@ -181,7 +180,8 @@ void CheckForm(long double value, int decimals, int width, char separator) {
         if (value < 0) {
             FUZZ_CHECK(!body.empty() && body[0] == '-', "'%s' for %La: no sign", body.c_str(), value);
             body.erase(0, 1);
-            const std::string positive = MyStrings::FloatToEng(decimals, width, prefixes, magnitude);
+            const std::string positive =
+                MyStrings::FloatToEng(decimals, width, prefixes, magnitude, separator);
             FUZZ_CHECK(body == positive, "'%s' vs '-%s'", t->c_str(), positive.c_str());
         }
         FUZZ_CHECK(body.find('-') == std::string::npos || body.find("e-") != std::string::npos,
@@ -202,7 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     const std::uint8_t how = in.U8();
     const char separator = (how & 0x80) ? ',' : '.';
-    Convert::SetDecimalSeparator(separator);
     const int extraDecimals = in.Range(-2, 20);
     const int extraWidth = in.Range(-2, 40);
     const long double value = MakeValue(in, how);

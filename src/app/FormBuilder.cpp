@@ -9,7 +9,6 @@
 
 #include "Button.h"
 #include "Controls.h"
-#include "Convert.h"
 #include "TextMenu.h"
 
 namespace {
@@ -75,14 +74,14 @@ TRadioButton* FormBuilder::Radio(const char* name, int left, int top, int width,
 
 VoltageRow FormBuilder::Voltage(const char* panelName, int top, int height, const char* editName,
                                 const char* text, const char* editHint, const char* radioName,
-                                const char* labelName, int labelTop) const {
+                                const char* labelName, int labelTop, char separator) const {
     VoltageRow row{};
     row.panel = Panel(panelName, 0, top, 161, height);
     const FormBuilder on(row.panel);
     row.edit = on.Edit(editName, 0, 1, 49, 21, text, editHint);
-    // The designed number reads back under the locale's decimal separator.
+    // The designed number reads back under the window's decimal separator.
     QString number = row.edit->text();
-    number.replace(QLatin1Char('.'), QLatin1Char(Convert::DecimalSeparator()));
+    number.replace(QLatin1Char('.'), QLatin1Char(separator));
     row.edit->setText(number);
     row.var = on.Radio(radioName, 80, 2, 73, 17, radioName, "choose one of the voltages to be variable");
     row.unit = on.Label(labelName, 56, labelTop, "V");

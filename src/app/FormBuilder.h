@@ -66,10 +66,10 @@ public:
                         const char* hint = nullptr) const;
 
     // The row's radio button is captioned with its name until the window sets its text; the
-    // edit's text is a number whose decimal point is written as Convert::DecimalSeparator().
+    // edit's text is a number whose decimal point is written as separator.
     VoltageRow Voltage(const char* panelName, int top, int height, const char* editName, const char* text,
-                       const char* editHint, const char* radioName, const char* labelName,
-                       int labelTop) const;
+                       const char* editHint, const char* radioName, const char* labelName, int labelTop,
+                       char separator) const;
     // The row's controls are named prefix + "edit", "fix", "default", "min", "max".
     ResistorRow Resistor(const char* panelName, int top, const std::string& prefix, const char* ohmName,
                          const char* minName, const char* maxName, const char* fixHint) const;

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "BusyCursor.h"
-#include "Convert.h"
 #include "ErrorBox.h"
 #include "Memo.h"
 #include "PairPlot.h"
@@ -23,7 +22,7 @@
 #include "Results.h"
 #include "SaveFile.h"
 
-MemoCsv::MemoCsv(TMemo* memo) : QObject(memo), memo_(memo) {
+MemoCsv::MemoCsv(TMemo* memo, char separator) : QObject(memo), memo_(memo), separator_(separator) {
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memo_, &QWidget::customContextMenuRequested, this, &MemoCsv::ShowMenu);
     connect(memo_, &QPlainTextEdit::textChanged, this, &MemoCsv::Invalidate);
@@ -39,7 +38,7 @@ void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable)
 }
 
 bool MemoCsv::WriteCsv(const std::function<bool(const std::string& piece)>& write) const {
-    const char decimal = Convert::DecimalSeparator();
+    const char decimal = separator_;
     const char field = decimal == ',' ? ';' : ',';
     std::string piece;
     piece.reserve(kChunkBytes + 1024);
@@ -136,7 +135,7 @@ void MemoCsv::ShowPlot() {
 
 void MemoCsv::GivePlot(bool toFront) {
     const BusyCursor busy;
-    auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_);
+    auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_, separator_);
     if (plot_ == nullptr) plot_ = new PlotWindow(memo_->window());
     plot_->View()->picked = [self = QPointer<MemoCsv>(this), search = search_](std::size_t line) {
         if (self != nullptr && self->valid_ && self->search_ == search) self->SelectLine(line);

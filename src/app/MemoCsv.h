@@ -24,8 +24,9 @@ class TMemo;
 class MemoCsv : public QObject {
     Q_OBJECT
 public:
-    // Takes over the memo's context menu: the standard one with the three actions below it.
-    explicit MemoCsv(TMemo* memo);
+    // Takes over the memo's context menu: the standard one with the three actions below it. The
+    // rows and the plot take separator, the decimal separator of the memo's lines.
+    MemoCsv(TMemo* memo, char separator);
 
     // A search starts with these inputs; Add each pair it lists; Finish once the memo shows them.
     // An open plot window then shows them too; Invalidate (the memo changed) tells it the memo
@@ -70,6 +71,7 @@ private:
     void GivePlot(bool toFront);
 
     TMemo* memo_;
+    char separator_;
     Divider::WorkingValues inputs_;
     Divider::Variable variable_ = Divider::Variable::Middle;
     std::vector<Divider::PairValues> pairs_;

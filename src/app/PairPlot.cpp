@@ -16,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "Convert.h"
 #include "Front.h"
 #include "MyStrings.h"
 #include "Results.h"
@@ -36,12 +35,11 @@ constexpr double kWiderFont = 1.3;
 
 // The engineering text of value with up to three decimals, trailing zeros dropped, split into
 // the number and the prefix letter ("1.5", "m"); an exponent stays with the number. The decimal
-// separator is the window's, as in the memo's lines ("1,5" under a decimal comma).
-std::pair<QString, QString> EngParts(double value) {
+// separator is the memo's lines' ("1,5" under a decimal comma).
+std::pair<QString, QString> EngParts(double value, char separator) {
     if (value == 0) return {QStringLiteral("0"), QString()};
     // A tick's value a hair above its decimal, so that 1e-6 reads 1u rather than 1000n.
-    const std::string text = MyStrings::FloatToEng(3, 0, true, value * (1 + 1e-12));
-    const char separator = Convert::DecimalSeparator();
+    const std::string text = MyStrings::FloatToEng(3, 0, true, value * (1 + 1e-12), separator);
     std::size_t end = 0;
     while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
                                  text[end] == separator || text[end] == '-' || text[end] == ' '))
@@ -60,14 +58,14 @@ std::pair<QString, QString> EngParts(double value) {
 }
 
 // "1k", "10", "2.2M"
-QString Ohms(double value) {
-    const auto [number, prefix] = EngParts(value);
+QString Ohms(double value, char separator) {
+    const auto [number, prefix] = EngParts(value, separator);
     return number + prefix;
 }
 
 // "5 mV", "0 V", "-1.5 mV"; unit "A", "W" likewise.
-QString WithUnit(double value, const char* unit) {
-    const auto [number, prefix] = EngParts(value);
+QString WithUnit(double value, const char* unit, char separator) {
+    const auto [number, prefix] = EngParts(value, separator);
     return number + QLatin1Char(' ') + prefix + QLatin1String(unit);
 }
 
@@ -243,8 +241,8 @@ QImage Density(Counts& counts, const QColor& color) {
 }  // namespace
 
 Data::Data(const Divider::WorkingValues& inputs, Divider::Variable variable,
-           std::vector<Divider::PairValues> pairs)
-    : inputs_(inputs), variable_(variable), pairs_(std::move(pairs)) {
+           std::vector<Divider::PairValues> pairs, char separator)
+    : inputs_(inputs), variable_(variable), pairs_(std::move(pairs)), separator_(separator) {
     totals_.reserve(pairs_.size());
     logTotals_.reserve(pairs_.size());
     std::vector<Front::Point> points;
@@ -289,20 +287,21 @@ QString Data::Title() const {
                                ? QString::fromLatin1(ESeries::InfoOf(ESeries::IdOfReihe(inputs_.Reihe)).name)
                                : QString();
     return QStringLiteral("%1 %2, %3, error %4, %5 %6 listed")
-        .arg(QLatin1String(name), WithUnit(target, "V"), series, WithUnit(inputs_.MaxErr, "V"))
+        .arg(QLatin1String(name), WithUnit(target, "V", separator_), series,
+             WithUnit(inputs_.MaxErr, "V", separator_))
         .arg(pairs_.size())
         .arg(pairs_.size() == 1 ? QStringLiteral("pair") : QStringLiteral("pairs"));
 }
 
 QString Data::Describe(std::size_t i) const {
     std::string line;
-    Divider::AppendResultLine(line, pairs_[i]);
+    Divider::AppendResultLine(line, pairs_[i], separator_);
     const Results::Row row = Results::MakeRow(inputs_, variable_, pairs_[i]);
     return QString::fromLatin1(Divider::HeaderCaption(variable_)) + QLatin1Char('\n') +
            QString::fromLatin1(line.c_str()) + QLatin1Char('\n') +
            QStringLiteral("current %1, upper power %2, lower power %3")
-               .arg(WithUnit(row.currentA, "A"), WithUnit(row.upperPowerW, "W"),
-                    WithUnit(row.lowerPowerW, "W"));
+               .arg(WithUnit(row.currentA, "A", separator_), WithUnit(row.upperPowerW, "W", separator_),
+                    WithUnit(row.lowerPowerW, "W", separator_));
 }
 
 Layout::Layout(const Data& data, QSize size)
@@ -363,7 +362,7 @@ void DrawAxes(QPainter& painter, const Data& data, const Layout& layout, const C
         painter.setPen(c.text);
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
         painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, Ohms(total));
+                         Qt::AlignHCenter | Qt::AlignTop, Ohms(total, data.Separator()));
     }
     for (const double deviation : DeviationTicks(data.YLimit())) {
         const double y = std::round(layout.Y(deviation));
@@ -372,7 +371,7 @@ void DrawAxes(QPainter& painter, const Data& data, const Layout& layout, const C
         painter.setPen(c.text);
         painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
         painter.drawText(QRectF(0, y - metrics.height() / 2, area.left() - 6, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, WithUnit(deviation, "V"));
+                         Qt::AlignRight | Qt::AlignVCenter, WithUnit(deviation, "V", data.Separator()));
     }
     painter.setPen(c.text);
     painter.drawRect(area);
@@ -404,7 +403,7 @@ void DrawErrorLabel(QPainter& painter, const Data& data, const Layout& layout, c
                     Counts* counts) {
     const QRectF area = layout.Area();
     const QFontMetricsF metrics(PlotFont());
-    const QString text = WithUnit(data.MaxErr(), "V") + QStringLiteral(" error");
+    const QString text = WithUnit(data.MaxErr(), "V", data.Separator()) + QStringLiteral(" error");
     const double width = metrics.horizontalAdvance(text) * kWiderFont + 6;
     const double height = metrics.height() + 2;
     const double upper = std::clamp(layout.Y(data.MaxErr()) + 3, area.top() + 2, area.bottom() - height - 2);

@@ -25,11 +25,12 @@ namespace PairPlot {
 // Above this many pairs the marks off the front become a per-pixel density raster.
 inline constexpr std::size_t kRasterThreshold = 100000;
 
-// A search's inputs and its listed pairs in the memo's order, with the front.
+// A search's inputs and its listed pairs in the memo's order, with the front; its texts take the
+// memo's decimal separator.
 class Data {
 public:
     Data(const Divider::WorkingValues& inputs, Divider::Variable variable,
-         std::vector<Divider::PairValues> pairs);
+         std::vector<Divider::PairValues> pairs, char separator = '.');
 
     std::size_t Size() const { return pairs_.size(); }
     const Divider::PairValues& Pair(std::size_t i) const { return pairs_[i]; }
@@ -40,6 +41,7 @@ public:
     bool OnFront(std::size_t i) const { return onFront_[i]; }
     bool Raster() const { return pairs_.size() > kRasterThreshold; }
     float MaxErr() const { return inputs_.MaxErr; }
+    char Separator() const { return separator_; }
 
     // "Umiddle 1.275 V, E24, error 10 mV, 28224 pairs listed"
     QString Title() const;
@@ -55,6 +57,7 @@ private:
     Divider::WorkingValues inputs_;
     Divider::Variable variable_;
     std::vector<Divider::PairValues> pairs_;
+    char separator_;
     std::vector<double> totals_;
     std::vector<double> logTotals_;
     std::vector<std::size_t> front_;

@@ -53,7 +53,9 @@ const char* const kDefaultMax = "10e6";
 
 // ---------------------------------------------------------------- the window
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm1(AppSetup::LocaleSeparator(), parent) {}
+
+TForm1::TForm1(char separator, QWidget* parent) : QWidget(parent), separator_(separator) {
     AppSetup::Ensure();
     CreateControls();
     FormCreate();
@@ -92,7 +94,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FormBuilder::SetHint(Memo1, "dclick to  clear");
     Memo1->viewport()->installEventFilter(this);
-    Memo1Csv = new MemoCsv(Memo1);
+    Memo1Csv = new MemoCsv(Memo1, separator_);
 
     PageControl1 = FormBuilder::Place(new QTabWidget(this), "PageControl1", 56, 0, 361, 233);
     AutoFit = new QWidget;
@@ -132,7 +134,7 @@ void TForm1::NameControls() {
 void TForm1::CreateAutoFitPage() {
     const FormBuilder on(AutoFit);
     const VoltageRow top =
-        on.Voltage("Panel1", 0, 25, "UHEdit", "5.000", "the upper voltage", "uhvar", "Label1", 8);
+        on.Voltage("Panel1", 0, 25, "UHEdit", "5.000", "the upper voltage", "uhvar", "Label1", 8, separator_);
     Panel1 = top.panel;
     UHEdit = top.edit;
     uhvar = top.var;
@@ -148,8 +150,8 @@ void TForm1::CreateAutoFitPage() {
     Label4 = upper.ohm;
     Label8 = upper.minLabel;
     Label7 = upper.maxLabel;
-    const VoltageRow middle =
-        on.Voltage("Panel2", 92, 24, "UMEdit", "1.275", "the middle voltage", "umvar", "Label2", 4);
+    const VoltageRow middle = on.Voltage("Panel2", 92, 24, "UMEdit", "1.275", "the middle voltage", "umvar",
+                                         "Label2", 4, separator_);
     Panel2 = middle.panel;
     UMEdit = middle.edit;
     umvar = middle.var;
@@ -166,8 +168,8 @@ void TForm1::CreateAutoFitPage() {
     Label5 = lower.ohm;
     Label6 = lower.minLabel;
     Label9 = lower.maxLabel;
-    const VoltageRow bottom =
-        on.Voltage("Panel3", 184, 24, "ULEdit", "0.000", "the lower voltage", "ulvar", "Label3", 4);
+    const VoltageRow bottom = on.Voltage("Panel3", 184, 24, "ULEdit", "0.000", "the lower voltage", "ulvar",
+                                         "Label3", 4, separator_);
     Panel3 = bottom.panel;
     ULEdit = bottom.edit;
     ulvar = bottom.var;
@@ -290,11 +292,11 @@ void TForm1::ReiheSelEdited(const QString& text) {
 }
 
 float TForm1::ReadReal(const QLineEdit* edit) const {
-    return Extended::Store(Convert::StrToFloat(edit->text().toStdString()));
+    return Extended::Store(Convert::StrToFloat(edit->text().toStdString(), separator_));
 }
 
 void TForm1::WriteReal(QLineEdit* edit, float value) const {
-    edit->setText(QString::fromStdString(Convert::FloatToStr(value)));
+    edit->setText(QString::fromStdString(Convert::FloatToStr(value, separator_)));
 }
 
 // ---------------------------------------------------------------- start-up, resize, memo
@@ -457,6 +459,7 @@ void TForm1::gobtnClick() {
         lines = 0;
     };
     Divider::SearchOptions options{rufix->isChecked(), rlfix->isChecked()};
+    options.separator = separator_;
     Divider::WalkSeries(options, ESeries::IdOfReihe(W.Reihe));
     try {
         Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
@@ -591,9 +594,9 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
     if (W.ParSel == Lower || W.ParSel == Upper) {
         const float r = W.ParSel == Lower ? W.Rl : W.Ru;
         W.ParLow = Extended::Store(Extended::CheckedReal(10) * r);
-        FTLow->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParLow)));
+        FTLow->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParLow, separator_)));
         W.ParHigh = Extended::Store(Extended::CheckedReal(100) * r);
-        FTHigh->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParHigh)));
+        FTHigh->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParHigh, separator_)));
     }
     FillParTable();
 }
@@ -636,9 +639,9 @@ void TForm1::ReadTuneBoxes() {
 void TForm1::FineTuneChange() {
     ReadTuneBoxes();
     W.ParR = W.ParTable[static_cast<std::size_t>(FineTune->value())];
-    FineTuneRes->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParR)));
+    FineTuneRes->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParR, separator_)));
     const float u = Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked());
-    tuneresult->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, u)));
+    tuneresult->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, u, separator_)));
 }
 
 // The tuned voltage shows beside the box of the variable one.

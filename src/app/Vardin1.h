@@ -44,8 +44,13 @@ class TSpinButton;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
+    // The window's texts write and read numbers with the locale's decimal separator as the window
+    // is made (AppSetup::LocaleSeparator), or with the one given.
     explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(char separator, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    char Separator() const { return separator_; }
 
     // Working values shared by the pages.
     Divider::WorkingValues W;
@@ -162,6 +167,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const char separator_;
+
     void CreateControls();
     void CreateAutoFitPage();
     void CreateSeriesSelector();  // ReiheSel, on the AutoFit page

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Command.h"
-#include "Convert.h"
 #include "DividerCommand.h"
 #include "Exit.h"
 #include "Extended.h"
@@ -162,7 +161,6 @@ int Parse(Parser& c, int argc, char** argv, Writer& out) {
 }
 
 int Run(int argc, char** argv, Writer& out) {
-    Convert::SetDecimalSeparator('.');  // the locale plays no part
     Parser c;
     const int parsed = Parse(c, argc, argv, out);
     if (parsed >= 0) return parsed;

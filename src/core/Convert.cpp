@@ -7,11 +7,7 @@
 
 namespace Convert {
 
-char detail::g_separator = '.';
-
 namespace {
-
-using detail::g_separator;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,10 +37,10 @@ Digits Round15(const Extended::Real& value) {
 }
 
 // Fixed notation: exponent from -5 to 14.
-void AppendFixed(std::string& out, const Digits& d) {
+void AppendFixed(std::string& out, const Digits& d, char separator) {
     if (d.exponent < 0) {
         out += '0';
-        out += g_separator;
+        out += separator;
         out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
         out += d.digits;
         return;
@@ -55,16 +51,16 @@ void AppendFixed(std::string& out, const Digits& d) {
         out.append(intLen - d.digits.size(), '0');
     } else {
         out += d.digits.substr(0, intLen);
-        out += g_separator;
+        out += separator;
         out += d.digits.substr(intLen);
     }
 }
 
 // "<mantissa>E<exponent>".
-void AppendScientific(std::string& out, const Digits& d) {
+void AppendScientific(std::string& out, const Digits& d, char separator) {
     out += d.digits[0];
     if (d.digits.size() > 1) {
-        out += g_separator;
+        out += separator;
         out += d.digits.substr(1);
     }
     out += 'E';
@@ -73,13 +69,7 @@ void AppendScientific(std::string& out, const Digits& d) {
 
 }  // namespace
 
-void SetDecimalSeparator(char separator) { g_separator = separator; }
-
-bool TryStrToFloat(std::string_view text, Extended::Real& value) {
-    return TryStrToFloat(text, g_separator, value);
-}
-
-bool TryStrToFloat(std::string_view text, char separator, Extended::Real& value) {
+bool TryStrToFloat(std::string_view text, Extended::Real& value, char separator) {
     std::size_t i = 0;
     std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -123,15 +113,15 @@ bool TryStrToFloat(std::string_view text, char separator, Extended::Real& value)
     return ParseC(plain, value);
 }
 
-Extended::Real StrToFloat(std::string_view text) {
+Extended::Real StrToFloat(std::string_view text, char separator) {
     Extended::Real v = 0.0L;
-    if (!TryStrToFloat(text, v)) {
+    if (!TryStrToFloat(text, v, separator)) {
         throw Extended::Fault("'" + std::string(text) + "' is not a valid floating point value");
     }
     return v;
 }
 
-std::string FloatToStr(Extended::Real value) {
+std::string FloatToStr(Extended::Real value, char separator) {
     if (Extended::IsNan(value)) return "NAN";
     if (!Extended::IsFinite(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0.0L) return "0";
@@ -139,9 +129,9 @@ std::string FloatToStr(Extended::Real value) {
     std::string out = d.negative ? "-" : "";
     // Fixed notation from 0.00001 up, while the integer part has at most 15 digits.
     if (d.exponent >= -5 && d.exponent < 15) {
-        AppendFixed(out, d);
+        AppendFixed(out, d, separator);
     } else {
-        AppendScientific(out, d);
+        AppendScientific(out, d, separator);
     }
     return out;
 }

@@ -282,26 +282,28 @@ inline char* Gap(char* p) {
 // Column K's text of v (a float or the extended sum) at p: the shortcut inline
 // (MyStringsShort.h), WriteFloatToEng where it leaves the text to the full route.
 template <std::size_t K, class V>
-inline char* WriteText(char* p, V v) {
+inline char* WriteText(char* p, V v, char separator) {
     static_assert(kColumns[K].decimals == 2 || kColumns[K].decimals == 3);
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
     MyStrings::Short::BitsOf(v, significand, signExponent);
     if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, kColumns[K].width, true, significand,
-                                                                  signExponent))
+                                                                  signExponent)) {
+        if (separator != '.') MyStrings::Short::PutSeparator(end, separator);
         return end;
-    return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v);
+    }
+    return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v, separator);
 }
 
 template <std::size_t K, class V>
-inline char* WriteColumn(char* p, V v) {
-    return Gap<K>(WriteText<K>(p, v));
+inline char* WriteColumn(char* p, V v, char separator) {
+    return Gap<K>(WriteText<K>(p, v, separator));
 }
 
 // Writes r's text at p and keeps it in t when it fits (the resistor columns).
-inline char* MakeText(char* p, Text& t, float r) {
+inline char* MakeText(char* p, Text& t, float r, char separator) {
     static_assert(kColumns[0].decimals == kColumns[1].decimals && kColumns[0].width == kColumns[1].width);
-    char* end = WriteText<0>(p, r);
+    char* end = WriteText<0>(p, r, separator);
     const auto length = static_cast<std::size_t>(end - p);
     if (length < sizeof t.text + 1) {
         std::memcpy(t.text, p, length);
@@ -315,13 +317,15 @@ constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 
 // The pair's result line in line: the resistors' kept texts (made where not yet), then
 // the other four columns.
-inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v) {
-    char* q = Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl));
-    q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru));
-    q = WriteColumn<2>(q, v.total());
-    q = WriteColumn<3>(q, v.deviation);
-    q = WriteColumn<4>(q, v.u);
-    q = WriteColumn<5>(q, v.spread);
+inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v,
+                                  char separator) {
+    char* q =
+        Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl, separator));
+    q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru, separator));
+    q = WriteColumn<2>(q, v.total(), separator);
+    q = WriteColumn<3>(q, v.deviation, separator);
+    q = WriteColumn<4>(q, v.u, separator);
+    q = WriteColumn<5>(q, v.spread, separator);
     return {line, static_cast<std::size_t>(q - line)};
 }
 
@@ -488,7 +492,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             }
             if (distance <= w.MaxErr) {
                 if (upperText.size() <= j) upperText.resize(j + 1, Text{});
-                sink(values, WriteLine(line, lowerText, upperText[j], values));
+                sink(values, WriteLine(line, lowerText, upperText[j], values, options.separator));
             }
         }
     };
@@ -541,11 +545,12 @@ bool Positive(float r) { return r > 0.0f && std::isfinite(r); }
 
 }  // namespace
 
-void AppendResultLine(std::string& line, const PairValues& pair) {
+void AppendResultLine(std::string& line, const PairValues& pair, char separator) {
     const Extended::Real values[6] = {pair.rl, pair.ru, pair.total(), pair.deviation, pair.u, pair.spread};
     line.clear();
     for (std::size_t k = 0; k < 6; ++k) {
-        MyStrings::AppendFloatToEng(line, kColumns[k].decimals, kColumns[k].width, true, values[k]);
+        MyStrings::AppendFloatToEng(line, kColumns[k].decimals, kColumns[k].width, true, values[k],
+                                    separator);
         line.append(static_cast<std::size_t>(kColumns[k].gap), ' ');
     }
 }

@@ -49,8 +49,9 @@ struct ListedPair : PairValues {
 };
 using PairSink = std::function<void(const ListedPair& pair)>;
 
-// The result line of a pair: six FloatToEng texts, as the memo shows them.
-void AppendResultLine(std::string& line, const PairValues& pair);
+// The result line of a pair: six FloatToEng texts, as the memo shows them, with the given
+// decimal separator.
+void AppendResultLine(std::string& line, const PairValues& pair, char separator = '.');
 
 // How a stepped resistor moves to its next value.
 enum class Walk {
@@ -86,6 +87,7 @@ struct SearchOptions {
     // stats: only a pair nearer than this (|deviation| below it) becomes the closest, so the scan looks
     // at none farther (SearchJobs passes the nearest of the chunks before).
     float nearerThan = std::numeric_limits<float>::infinity();
+    char separator = '.';  // the result lines' decimal separator
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
-#include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
 #include "LongDivision.h"
@@ -29,6 +29,8 @@
 // With 2 or 3 decimals WriteFloatToEng first takes the shortcut of MyStringsShort.h
 // (the same text from the value's bits), which leaves the values near a rounding half to these
 // steps.
+//
+// The steps write '.' as the separator; WriteFloatToEng puts the caller's in its place.
 //
 // Decimals below 0 count as 0 and above 18 as 18. A zero text wider than its ten
 // characters is not padded. Non-finite values give "NAN", "INF" or "-INF", aligned like
@@ -231,7 +233,7 @@ inline Rounded RoundTo18(const Tables& t, const Extended::Grouped& n) {
 
 // The number rounded at the decimals, laid out with its sign, fill and suffix.
 inline char* LayOut(char* out, Rounded n, int decimals, int width, bool negative, const Suffix& suffix) {
-    const char separator = Convert::DecimalSeparator();
+    constexpr char separator = '.';
     const int keep = n.intDigits + decimals;
     if (keep >= kSignificant)
         return WriteAllDigitsText(out, n.d18, n.intDigits, decimals, separator, negative, width, suffix);
@@ -302,9 +304,21 @@ inline char* WriteShort(char* out, int width, bool prefixes, const Real& value) 
     return WriteFull<kDecimals>(out, width, prefixes, value);
 }
 
+// The text at [out, end) with separator in place of its '.': none without decimals, and the zero
+// text keeps its own.
+char* WithSeparator(char* out, char* end, char separator) {
+    const std::string_view text(out, static_cast<std::size_t>(end - out));
+    if (text == std::string_view(kZeroText).substr(0, text.size())) return end;
+    if (const std::size_t point = text.rfind('.'); point != std::string_view::npos) out[point] = separator;
+    return end;
+}
+
 }  // namespace
 
-char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value) {
+// Another separator than '.' is put in place afterwards, out of the way of the text with '.'.
+char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
+    if (separator != '.')
+        return WithSeparator(out, WriteFloatToEng(out, decimals, width, prefixes, value, '.'), separator);
     switch (decimals) {
         case 2: return WriteShort<2>(out, width, prefixes, value);
         case 3: return WriteShort<3>(out, width, prefixes, value);
@@ -312,7 +326,9 @@ char* WriteFloatToEng(char* out, int decimals, int width, bool prefixes, Real va
     }
 }
 
-char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value) {
+char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Real value, char separator) {
+    if (separator != '.')
+        return WithSeparator(out, WriteFloatToEngFull(out, decimals, width, prefixes, value, '.'), separator);
     switch (decimals) {
         case 2: return Write<2>(out, 2, width, prefixes, value);
         case 3: return Write<3>(out, 3, width, prefixes, value);
@@ -320,22 +336,22 @@ char* WriteFloatToEngFull(char* out, int decimals, int width, bool prefixes, Rea
     }
 }
 
-void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value) {
+void AppendFloatToEng(std::string& out, int decimals, int width, bool prefixes, Real value, char separator) {
     constexpr int kLocalWidth = 64;
     if (width <= kLocalWidth) {
         char buffer[kLocalWidth + kTextRoom];
-        const char* end = WriteFloatToEng(buffer, decimals, width, prefixes, value);
+        const char* end = WriteFloatToEng(buffer, decimals, width, prefixes, value, separator);
         out.append(buffer, static_cast<std::size_t>(end - buffer));
         return;
     }
     std::string buffer(static_cast<std::size_t>(width) + kTextRoom, ' ');
-    const char* end = WriteFloatToEng(buffer.data(), decimals, width, prefixes, value);
+    const char* end = WriteFloatToEng(buffer.data(), decimals, width, prefixes, value, separator);
     out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
-std::string FloatToEng(int decimals, int width, bool prefixes, Real value) {
+std::string FloatToEng(int decimals, int width, bool prefixes, Real value, char separator) {
     std::string out;
-    AppendFloatToEng(out, decimals, width, prefixes, value);
+    AppendFloatToEng(out, decimals, width, prefixes, value, separator);
     return out;
 }
 

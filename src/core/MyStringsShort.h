@@ -16,7 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroupTable.h"
 #include "LongDivision.h"
@@ -120,8 +119,9 @@ inline std::uint64_t DigitWord(std::uint64_t v) {
 }
 
 // The text of significand * 2^(e - 63) (signExponent: the x87's sign and biased exponent)
-// with kDecimals (2 or 3) decimals, written as WriteFloatToEng writes it; nullptr where the
-// full route has to write it. out needs the room WriteFloatToEng needs.
+// with kDecimals (2 or 3) decimals, written as WriteFloatToEng writes it with '.' (PutSeparator puts
+// another in its place); nullptr where the full route has to write it. out needs the room WriteFloatToEng
+// needs.
 template <int kDecimals>
 inline char* Write(char* out, int width, bool prefixes, std::uint64_t significand, unsigned signExponent) {
     static_assert(kDecimals == 2 || kDecimals == 3, "two or three decimals");
@@ -151,7 +151,7 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     if (whole > 1000) return nullptr;  // not for a value of the binade's groups
     const std::uint64_t part = q - whole * kScale;
     const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
-    const std::uint64_t separator = static_cast<unsigned char>(Convert::DecimalSeparator());
+    constexpr std::uint64_t separator = '.';
     std::uint64_t word = DigitWord(whole) | separator << 32 | DigitWord(part) >> 8 * (4 - kDecimals) << 40;
     word >>= 8 * (4 - digits);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -172,6 +172,14 @@ inline char* Write(char* out, int width, bool prefixes, std::uint64_t significan
     o += length;
     std::memcpy(o, suffix.text, sizeof suffix.text);
     return o + suffix.length;
+}
+
+// separator in place of the '.' of a text Write wrote, which ends at end: its last '.', as the
+// suffix holds none. Apart from Write, which so keeps no register for it.
+inline void PutSeparator(char* end, char separator) {
+    char* p = end - 1;
+    while (*p != '.') --p;
+    *p = separator;
 }
 
 // The bits of an extended value the caller just stored.

@@ -61,9 +61,9 @@ bool TryParse(std::string_view text, Extended::Real& value) {
             number = sign + std::string(before) + "." + std::string(after);
         }
         number += "e" + std::to_string(p.exponent);
-        return Convert::TryStrToFloat(number, '.', value);
+        return Convert::TryStrToFloat(number, value, '.');
     }
-    return Convert::TryStrToFloat(body, '.', value);
+    return Convert::TryStrToFloat(body, value, '.');
 }
 
 }  // namespace Quantity

@@ -70,7 +70,7 @@ void Build(const std::vector<int>& codes, int k, DecadeMembers& d) {
         const float f = std::strtof(value.c_str(), nullptr);
         if (f == 0.0f || std::isinf(f)) continue;
         Extended::Real upper = 0;
-        Convert::TryStrToFloat(mid, '.', upper);  // the extended value nearest to the decimal
+        Convert::TryStrToFloat(mid, upper);  // the extended value nearest to the decimal
         if (!d.members.empty() && d.members.back() == f) {
             d.upper.back() = upper;  // denormals: neighbours on one float share a band
             continue;
@@ -104,7 +104,7 @@ struct Powers {
         for (std::size_t i = 0; i < kDecades; ++i) {
             const std::string text = "1e" + std::to_string(kFirstPower + static_cast<int>(i) + 2);
             first[i] = std::strtof(text.c_str(), nullptr);
-            Convert::TryStrToFloat(text, '.', exact[i]);
+            Convert::TryStrToFloat(text, exact[i]);
         }
     }
     std::array<float, kDecades> first{};

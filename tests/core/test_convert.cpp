@@ -6,7 +6,6 @@
 
 #include "Convert.h"
 #include "Extended.h"
-#include "SeparatorGuard.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ struct ParseCase {
 // double-double long double.
 const Extended::Real kE4940 = Extended::Ldexp(Extended::Real(27433340514.0L), -16445);
 
+// '.' unless the caller gives another separator.
 TEST(StrToFloat, GrammarWithPoint) {
-    const SeparatorGuard sep('.');
     const ParseCase cases[] = {
         {"5.000", true, 5.0L}, {"1.275", true, 1.275L},   {"  1e3  ", true, 1000.0L}, {"10e6", true, 1e7L},
         {"-2.5", true, -2.5L}, {"+2.5", true, 2.5L},      {".5", true, 0.5L},         {"5.", true, 5.0L},
@@ -52,13 +51,16 @@ TEST(StrToFloat, NearestExtendedValue) {
 }
 
 TEST(StrToFloat, CommaSeparator) {
-    const SeparatorGuard sep(',');
     Extended::Real v = 0;
-    EXPECT_TRUE(Convert::TryStrToFloat("1,5", v));
+    EXPECT_TRUE(Convert::TryStrToFloat("1,5", v, ','));
     EXPECT_EQ(v, 1.5L);
-    EXPECT_FALSE(Convert::TryStrToFloat("1.5", v));
-    EXPECT_FALSE(Convert::TryStrToFloat("5.000", v));
-    EXPECT_FALSE(Convert::TryStrToFloat("1,5,0", v));
+    EXPECT_TRUE(Convert::TryStrToFloat(" -,25e2 ", v, ','));
+    EXPECT_EQ(v, -25.0L);
+    EXPECT_FALSE(Convert::TryStrToFloat("1.5", v, ','));
+    EXPECT_FALSE(Convert::TryStrToFloat("5.000", v, ','));
+    EXPECT_FALSE(Convert::TryStrToFloat("1,5,0", v, ','));
+    EXPECT_EQ(Convert::StrToFloat("1,275", ','), Convert::StrToFloat("1.275"));
+    EXPECT_THROW(Convert::StrToFloat("1.275", ','), Extended::Fault);
 }
 
 TEST(StrToFloat, MalformedMessageQuotesTheText) {
@@ -74,7 +76,6 @@ TEST(StrToFloat, MalformedMessageQuotesTheText) {
 }
 
 TEST(FloatToStr, FifteenSignificantDigits) {
-    const SeparatorGuard sep('.');
     const struct {
         long double value;
         const char* text;
@@ -103,11 +104,12 @@ TEST(FloatToStr, FifteenSignificantDigits) {
         EXPECT_EQ(Convert::FloatToStr(c.value), c.text) << static_cast<double>(c.value);
 }
 
+// Fixed notation above and below 1 and the scientific one each write the given separator.
 TEST(FloatToStr, UsesTheSeparatorAndRoundTripsFloats) {
-    const SeparatorGuard sep(',');
-    EXPECT_EQ(Convert::FloatToStr(2.5L), "2,5");
+    for (const auto& [value, text] : {std::pair{2.5L, "2,5"}, {-1.5e-5L, "-0,000015"}, {1.5e20L, "1,5E20"}})
+        EXPECT_EQ(Convert::FloatToStr(value, ','), text);
     for (float f : {4.7f, 0.001f, 1.275f, 3.3e-12f, 6.8e20f, 1e-40f}) {
-        EXPECT_EQ(static_cast<float>(Convert::StrToFloat(Convert::FloatToStr(f))), f) << f;
+        EXPECT_EQ(static_cast<float>(Convert::StrToFloat(Convert::FloatToStr(f, ','), ',')), f) << f;
     }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
 #include "Faults.h"
@@ -31,7 +30,6 @@ SearchRun RunSearch(Divider::WorkingValues& w, Variable v, bool ruFixed = false,
 }
 
 TEST(DividerSearch, DefaultSearchListsTheKnownPair) {
-    Convert::SetDecimalSeparator('.');
     auto w = Divider::DefaultSearchInputs();
     const SearchRun run = RunSearch(w, Variable::Middle);
     EXPECT_EQ(run.fault, "");

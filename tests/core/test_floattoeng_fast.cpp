@@ -12,7 +12,6 @@
 #include <random>
 #include <string>
 
-#include "Convert.h"
 #include "FloatToEngReference.h"
 #include "MyStrings.h"
 #include "Sanitized.h"
@@ -57,7 +56,6 @@ private:
 const long kValues = TestSupport::ShortSweeps() ? 1000000 : 10000000;
 
 TEST(FloatToEngFast, MatchesTheExactExpansionOnRandomFloatsAndDoubles) {
-    Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(2026);
     Comparison c;
     for (long i = 0; i < kValues * 4 / 10 && c.failures() == 0; ++i) {
@@ -78,7 +76,6 @@ TEST(FloatToEngFast, MatchesTheExactExpansionOnRandomFloatsAndDoubles) {
 // Decimal ties at the decimals of the call forms ("1.125" with two decimals: the 18-digit
 // string ends in 5 and rounds half up), a few ulps either side, in every group.
 TEST(FloatToEngFast, MatchesTheExactExpansionAtDecimalTies) {
-    Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(7);
     Comparison c;
     char text[64];

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "Convert.h"
 #include "Divider.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
@@ -48,10 +47,13 @@ constexpr int kLineForms = 3;
 
 class Comparison {
 public:
+    char separator = '.';  // the texts' decimal separator
+
     // Compares value's text in form f; reports the first ten differences.
     void Check(Real value, Form f, bool prefixes) {
-        char* end = MyStrings::WriteFloatToEng(text_, f.decimals, f.width, prefixes, value);
-        char* fullEnd = MyStrings::WriteFloatToEngFull(full_, f.decimals, f.width, prefixes, value);
+        char* end = MyStrings::WriteFloatToEng(text_, f.decimals, f.width, prefixes, value, separator);
+        char* fullEnd =
+            MyStrings::WriteFloatToEngFull(full_, f.decimals, f.width, prefixes, value, separator);
         ++count_;
         const std::string_view text(text_, static_cast<std::size_t>(end - text_));
         const std::string_view full(full_, static_cast<std::size_t>(fullEnd - full_));
@@ -97,7 +99,6 @@ private:
 Real FromParts(std::uint64_t significand, int e) { return Extended::FromBits(significand, e - 63); }
 
 TEST(FloatToEngShortcut, MatchesTheFullRouteOnEveryLineOfTheAllPairsSearch) {
-    Convert::SetDecimalSeparator('.');
     constexpr Form kColumns[6] = {{2, 7}, {2, 7}, {3, 8}, {2, 9}, {3, 8}, {2, 7}};
     constexpr int kGaps[6] = {1, 1, 2, 1, 2, 0};
     auto w = Divider::DefaultSearchInputs();
@@ -124,7 +125,6 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnEveryLineOfTheAllPairsSearch) {
 }
 
 TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomFloats) {
-    Convert::SetDecimalSeparator('.');
     Bits64 rng(20261225);
     Comparison c;
     const long n = SweepCount();
@@ -145,7 +145,7 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomDoublesAndExtendedValues) {
     Comparison c;
     const long n = SweepCount();
     for (long i = 0; i < n && c.ok(); ++i) {
-        if ((i & 0xfffff) == 0) Convert::SetDecimalSeparator((i >> 20) % 3 == 2 ? ',' : '.');
+        if ((i & 0xfffff) == 0) c.separator = (i >> 20) % 3 == 2 ? ',' : '.';
         const std::uint64_t bits = rng();
         const std::uint64_t pick = rng();
         const int e = static_cast<int>((pick >> 8) % 169) - 64;
@@ -161,7 +161,6 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomDoublesAndExtendedValues) {
         }
         c.CheckPicked(v, pick >> 16);
     }
-    Convert::SetDecimalSeparator('.');
     EXPECT_TRUE(c.ok());
 }
 
@@ -174,7 +173,6 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnRandomDoublesAndExtendedValues) {
 //    carry into the next one (999.995), and the binade edges,
 //  - halves moved by a relative 2^-30 .. 2^-70: either side of the shortcut's window.
 TEST(FloatToEngShortcut, MatchesTheFullRouteNextToItsRoundings) {
-    Convert::SetDecimalSeparator('.');
     std::mt19937_64 rng(1125);
     Comparison c;
     const long n = SweepCount() / 50;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "Extended.h"
 #include "ExtendedGroups.h"
 #include "MyStrings.h"
-#include "SeparatorGuard.h"
 
 namespace {
 
@@ -151,17 +150,35 @@ TEST(FloatToEng, NonFinite) {
     EXPECT_EQ(FloatToEng(2, 7, true, -INFINITY), "-    INF");
 }
 
-TEST(FloatToEng, UsesConvertSeparator) {
-    {
-        const SeparatorGuard guard(',');
-        ExpectCases({
-            {4700, 2, 7, true, "  4,70k"},
-            {-0.025L, 2, 9, true, "-   25,00m"},
-            {0, 2, 7, true, "0.00000"},  // the zero text is fixed
-            {4700, 0, 5, true, "   5k"},
-        });
-    }
+TEST(FloatToEng, UsesTheGivenSeparator) {
+    EXPECT_EQ(FloatToEng(2, 7, true, 4700, ','), "  4,70k");
+    EXPECT_EQ(FloatToEng(2, 9, true, -0.025L, ','), "-   25,00m");
+    EXPECT_EQ(FloatToEng(2, 7, true, 0, ','), "0.00000");  // the zero text is fixed
+    EXPECT_EQ(FloatToEng(0, 5, true, 4700, ','), "   5k");
     EXPECT_EQ(FloatToEng(2, 7, true, 4700), "  4.70k");
+
+    // Every route writes it in place of the point and changes nothing else: the shortcut (two and
+    // three decimals), the full route (other decimals, near a half as 1.005 at two, beyond the
+    // shortcut's binades as 1e35), all 18 digits kept (15 and 18 decimals; five ulps below 1e9 the
+    // group's quotient is below 1, "0.999999999999999999G", no zero text); with the appending form too.
+    Extended::Real belowGiga = 1e9L;
+    for (int i = 0; i < 5; ++i) belowGiga = Below(belowGiga);
+    const Extended::Real values[] = {1.275L,    -4.7e3L, 3.3e-7L,   1.005L,
+                                     999.9996L, 1e35L,   -1.2e-18L, belowGiga};
+    for (const Extended::Real& v : values) {
+        for (const int decimals : {0, 1, 2, 3, 5, 15, 18}) {
+            std::string point = FloatToEng(decimals, 12, true, v);
+            std::string comma;
+            AppendFloatToEng(comma, decimals, 12, true, v, ',');
+            char full[12 + MyStrings::kTextRoom];
+            const std::string fullComma(full,
+                                        MyStrings::WriteFloatToEngFull(full, decimals, 12, true, v, ','));
+            EXPECT_EQ(point.find(','), std::string::npos);
+            std::replace(point.begin(), point.end(), '.', ',');
+            EXPECT_EQ(comma, point) << static_cast<double>(v) << " " << decimals;
+            EXPECT_EQ(fullComma, point) << static_cast<double>(v) << " " << decimals;
+        }
+    }
 }
 
 TEST(AppendFloatToEng, AppendsInPlace) {
@@ -222,8 +239,7 @@ std::string Reference(int decimals, int width, bool prefixes, long double value)
         digits.append(static_cast<std::size_t>(keep - 18), '0');
     }
     std::string number = intDigits == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(intDigits));
-    if (decimals > 0)
-        number += Convert::DecimalSeparator() + digits.substr(static_cast<std::size_t>(intDigits));
+    if (decimals > 0) number += '.' + digits.substr(static_cast<std::size_t>(intDigits));
 
     std::string suffix;
     const char* letters[] = {"a", "f", "p", "n", "u", "m", "", "k", "M", "G", "T"};

@@ -5,7 +5,6 @@
 
 #include "Extended.h"
 #include "Quantity.h"
-#include "SeparatorGuard.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ TEST(Quantity, PrefixesAndRkmCodes) {
         {"4k", "4000"},     {"0R1", "0.1"},      {"-1k5", "-1500"},      {"k5", "500"},    {"8n2", "8.2e-9"},
         {"1.1e1", "11"},    {"5.k", "5000"},     {"10e6", "1e7"},
     };
-    const SeparatorGuard comma(',');  // the window's separator plays no part
     for (const auto& c : cases) {
         Extended::Real v = 0;
         EXPECT_TRUE(Quantity::TryParse(c.text, v)) << c.text;

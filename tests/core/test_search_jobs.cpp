@@ -161,6 +161,10 @@ std::vector<Job> Jobs() {
     jobs.push_back({"E48 bottom", bottom, Variable::Bottom, Walking(Id::E48)});
     jobs.push_back({"E12 bottom, maximum off the series", Inputs(1, 5000, 1, 1e3f, Id::E12, 0.1f),
                     Variable::Bottom, Walking(Id::E12)});
+    Divider::SearchOptions comma = Walking(Id::E24);
+    comma.separator = ',';  // every chunk's lines take it
+    jobs.push_back(
+        {"E24 tap, decimal comma", Inputs(1, 1e5f, 1, 1e5f, Id::E24, 0.1f), Variable::Middle, comma});
     Divider::SearchOptions listed;
     listed.walk = Walk::Listed;
     listed.values = &kListed;

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "Convert.h"
 #include "Differences.h"
 #include "Divider.h"
 #include "DividerChecked.h"
@@ -85,7 +84,6 @@ SearchInput FromBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST(SearchPaths, UncheckedEqualsCheckedOnTheFuzzCorpus) {
-    Convert::SetDecimalSeparator('.');
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VARDIN_SEARCH_CORPUS)) {
         std::ifstream file(entry.path(), std::ios::binary);
@@ -249,7 +247,6 @@ TEST(SearchPaths, ReplayedRowsEqualChecked) {
 #if VARDIN_X87_REFERENCE
 // Each row replays the upper walk: the pairs come in the order of two independent walks.
 TEST(SearchPaths, EveryLineEqualsTheReferenceText) {
-    Convert::SetDecimalSeparator('.');
     std::vector<float> walk;
     for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(ESeries::Reihe(ESeries::Id::E24), r))
         walk.push_back(r);

@@ -2,6 +2,7 @@
 // The search's pair values, its walks through series tables and value lists, and its stats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,7 +11,6 @@
 #include "Divider.h"
 #include "Extended.h"
 #include "Sanitized.h"
-#include "SeparatorGuard.h"
 #include "Series.h"
 
 using Divider::Variable;
@@ -46,7 +46,6 @@ const Variable kBranches[] = {Variable::Middle, Variable::Top, Variable::Bottom}
 
 // The values handed out are the ones the line shows, and the line-only search gives the same lines.
 TEST(SearchPairs, ValuesMatchTheLines) {
-    const SeparatorGuard point('.');
     for (Variable v : kBranches) {
         auto w = Divider::DefaultSearchInputs();
         w.Um = 2.5f;
@@ -67,6 +66,43 @@ TEST(SearchPairs, ValuesMatchTheLines) {
             EXPECT_EQ(p.deviation, Extended::ToFloat(Extended::Real(p.u) - target));
             EXPECT_EQ(p.spread, std::fabs(p.uTolB - p.uTolA));
             EXPECT_LE(std::fabs(p.deviation), w.MaxErr);
+        }
+    }
+}
+
+// The line with ',' for '.', a zero text ("0.00000", fixed) kept as it is.
+std::string WithComma(std::string line) {
+    std::replace(line.begin(), line.end(), '.', ',');
+    for (std::size_t at = line.find("0,00"); at != std::string::npos; at = line.find("0,00", at + 1))
+        if (at == 0 || line[at - 1] == ' ') line[at + 1] = '.';
+    return line;
+}
+
+// The lines take the separator of the options in place of the point, each column on every route
+// (the kept resistor texts, the scanned rows, the full route near a half); AppendResultLine the
+// same. All pairs of the default search, one resistor fixed too.
+TEST(SearchPairs, LinesTakeTheGivenSeparator) {
+    for (Variable v : kBranches) {
+        for (const bool fixed : {false, true}) {
+            auto w = Divider::DefaultSearchInputs();
+            w.MaxErr = 10.0f;
+            w.Rl = 4.7e3f;
+            Divider::SearchOptions options;
+            options.rlFixed = fixed;
+            const Walked point = Search(w, v, options);
+            options.separator = ',';
+            const Walked comma = Search(w, v, options);
+            ASSERT_EQ(comma.lines.size(), point.lines.size());
+            ASSERT_FALSE(point.lines.empty());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < point.lines.size(); ++i) {
+                const std::string expected = WithComma(point.lines[i]);
+                std::string appended;
+                Divider::AppendResultLine(appended, comma.pairs[i], ',');
+                if ((comma.lines[i] != expected || appended != expected) && ++differ <= 5)
+                    ADD_FAILURE() << "'" << comma.lines[i] << "', '" << appended << "', expected '"
+                                  << expected << "'";
+            }
         }
     }
 }

@@ -7,8 +7,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "Convert.h"
-
 void WindowFixture::init() {
     recorder.Clear();
     if (start_ == Start::NoWindow) return;
@@ -23,12 +21,10 @@ void WindowFixture::init() {
 void WindowFixture::cleanup() {
     recorder.Clear();  // the hook may refer to the test function's locals
     form.reset();
-    Convert::SetDecimalSeparator('.');
 }
 
 void WindowFixture::NewWindow(char separator) {
-    Convert::SetDecimalSeparator(separator);  // a window leaves it as it is
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TForm1>(separator);
     recorder.errors.clear();
     recorder.confirms.clear();
     recorder.informs.clear();

@@ -16,7 +16,6 @@
 #include <QTest>
 #include <memory>
 
-#include "Convert.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
 
@@ -315,7 +314,6 @@ private slots:
         Go(c);
         QCOMPARE(recorder.errors.join(QString()), QString());
         const QString csv = form->Memo1Csv->Csv();
-        Convert::SetDecimalSeparator('.');
         const Cli cli = RunCli(CliArgs(kCases[1], "csv"));
         QString expected = QString::fromUtf8(cli.out);
         expected.replace(',', ';').replace('.', ',');

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStyle>
 #include <QTabBar>
@@ -20,8 +21,6 @@
 
 #include "AppSetup.h"
 #include "Contact.h"
-#include "Convert.h"
-#include "SeparatorGuard.h"
 #include "SpinButton.h"
 #include "UrlSink.h"
 #include "Vardin1.h"
@@ -294,7 +293,7 @@ private slots:
             {&TForm1::rumax, "1e39", "Floating point overflow."},
         };
         for (const auto& c : cases) {
-            form = std::make_unique<TForm1>();
+            form = std::make_unique<TForm1>('.');
             recorder.errors.clear();
             (form.get()->*c.edit)->setText(QString::fromUtf8(c.text));
             Click(form->gobtn);
@@ -432,19 +431,53 @@ private slots:
         QCOMPARE(form->W.Tol, 0.01f);
     }
 
-    // The separator comes from the locale once, as the application starts: one set afterwards
-    // stays through new windows, whatever the locale is by then. Each window keeps the style on.
-    void setUpOncePerApplication() {
-        const SeparatorGuard comma(',');
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A window takes the locale's separator as it is made, or the one it is given whatever the
+    // locale. Each window keeps the style on.
+    void separatorPerWindow() {
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
         QApplication::setStyle(QStringLiteral("fusion"));
-        for (int i = 0; i < 2; ++i) {
-            form = std::make_unique<TForm1>();
-            QCOMPARE(Convert::DecimalSeparator(), ',');
-            QVERIFY(qobject_cast<TWindowStyle*>(QApplication::style()) != nullptr);
-            QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        for (const QLocale& locale : {german, QLocale::c()}) {
+            QLocale::setDefault(locale);
+            const char own = locale == german ? ',' : '.';
+            const char other = own == ',' ? '.' : ',';
+            for (const char separator : {own, other}) {
+                form = separator == own ? std::make_unique<TForm1>() : std::make_unique<TForm1>(separator);
+                QCOMPARE(form->Separator(), separator);
+                QCOMPARE(form->UMEdit->text(),
+                         QStringLiteral("1") + QLatin1Char(separator) + QStringLiteral("275"));
+                QVERIFY(qobject_cast<TWindowStyle*>(QApplication::style()) != nullptr);
+                QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+            }
         }
-        QLocale::setDefault(QLocale::c());
+    }
+
+    // Two windows at once, one under a decimal comma: each one's memo lines, CSV and Tune texts
+    // keep its own separator.
+    void windowsKeepTheirOwnSeparator() {
+        NewWindow(',');
+        TForm1 point('.');
+        Click(form->gobtn);
+        Click(point.gobtn);
+        Click(form->gobtn);
+        QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(MemoLines().contains("  1,60k   4,70k   6,300k  -    5,16m    1,270   37,89m"));
+        QVERIFY(point.Memo1->toPlainText()
+                    .split(QLatin1Char('\n'))
+                    .contains("  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m"));
+        QString csv = point.Memo1Csv->Csv();
+        QVERIFY(csv.count(QLatin1Char('\n')) > 2);
+        csv.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(form->Memo1Csv->Csv(), csv);
+        // The lower resistor in parallel, the track bar on 10k: "   2.381" V tuned.
+        for (TForm1* window : {form.get(), &point}) {
+            window->PageControl1->setCurrentWidget(window->Tune);
+            QTest::mouseClick(window->Image1, Qt::LeftButton, {}, QPoint(25, 150));
+            window->FineTune->setValue(24);
+            const QLatin1Char separator(window->Separator());
+            QCOMPARE(window->FineTuneRes->text(), QStringLiteral(" 10") + separator + QStringLiteral("000k"));
+            QCOMPARE(window->tuneresult->text(), QStringLiteral("   2") + separator + QStringLiteral("381"));
+        }
     }
 
     void localeSeparator_data() {
