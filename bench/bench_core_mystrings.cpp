@@ -59,7 +59,7 @@ void RunWrite(benchmark::State& state, int decimals, int width, const std::vecto
     char* out = buffer.data();
     std::size_t i = 0;
     for (auto _ : state) {
-        char* end = kWrite(out, decimals, width, true, values[i]);
+        char* end = kWrite(out, decimals, width, true, values[i], '.');
         benchmark::DoNotOptimize(end);
         benchmark::ClobberMemory();
         i = (i + 1) % kValues;
