@@ -28,7 +28,7 @@ inline std::size_t SearchIntoText(benchmark::State& state, const Divider::Workin
         Divider::WorkingValues w = inputs;
         text.clear();
         lines = 0;
-        pairs = Divider::Search(w, Divider::Variable::Middle, options, [&](std::string_view line) {
+        pairs = Divider::Search(w, Divider::Variable::Tap, options, [&](std::string_view line) {
             text.append(line);
             text += '\n';
             ++lines;

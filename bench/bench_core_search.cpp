@@ -35,7 +35,7 @@ void BM_SearchScale(benchmark::State& state) {
         auto w = Defaults(1e30f);
         w.RuMax = w.RlMax = max;
         text.clear();
-        pairs = Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
+        pairs = Divider::Search(w, Divider::Variable::Tap, {}, [&](std::string_view line) {
             text.append(line);
             text += '\n';
         });

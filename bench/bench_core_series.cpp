@@ -31,7 +31,7 @@ void BM_SearchE24Default(benchmark::State& state) { RunSearch(state, {}); }
 // E192 by its member table: 1344 x 1344 pairs.
 void BM_SearchE192(benchmark::State& state) {
     Divider::SearchOptions options;
-    Divider::WalkSeries(options, ESeries::Id::E192);
+    Divider::UseSeries(options, ESeries::Id::E192);
     RunSearch(state, options);
 }
 

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const long base = StatusKiB("VmRSS:");
     const double goMs = Ms([&] { form.gobtn->click(); });
     QApplication::processEvents();
-    if (!form.Memo1Csv->Valid()) {
+    if (!form.Memo1Pairs->Valid()) {
         std::fprintf(stderr, "the search left no CSV\n");
         return 1;
     }
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     qint64 csvBytes = 0;
     double actionMs = 0;
     if (action == QLatin1String("copy")) {
-        actionMs = Ms([&] { form.Memo1Csv->CopyAsCsv(); });
+        actionMs = Ms([&] { form.Memo1Pairs->CopyAsCsv(); });
     } else if (menus) {
-        const double copyMs = Ms([&] { form.Memo1Csv->CopyAsCsv(); });
+        const double copyMs = Ms([&] { form.Memo1Pairs->CopyAsCsv(); });
         const long afterCopy = StatusKiB("VmRSS:");
         ResetPeak();
         constexpr int kOpenings = 5;
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         return 0;
     } else {
         const QString path = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("pairs.csv"));
-        actionMs = Ms([&] { form.Memo1Csv->SaveAsCsv(path); });
+        actionMs = Ms([&] { form.Memo1Pairs->SaveAsCsv(path); });
         csvBytes = QFileInfo(path).size();
     }
     const long peak = StatusKiB("VmHWM:");

@@ -50,7 +50,7 @@ void BM_CoreSearchAllLines(benchmark::State& state) {
         Divider::WorkingValues w = Divider::DefaultSearchInputs();
         w.MaxErr = 10.0f;
         text.clear();
-        Divider::Search(w, Divider::Variable::Middle, {}, [&](std::string_view line) {
+        Divider::Search(w, Divider::Variable::Tap, {}, [&](std::string_view line) {
             text.append(line);
             text += '\n';
         });

@@ -15,7 +15,7 @@
 #include <random>
 
 #include "Controls.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 #include "PairPlot.h"
 #include "PlotWindow.h"
 #include "QtBenchmarkMain.h"
@@ -50,16 +50,16 @@ TForm1& Form(int size) {
 }
 
 PlotView* OpenPlot(TForm1& form) {
-    form.Memo1Csv->ShowPlot();
-    PlotView* view = form.Memo1Csv->Plot()->View();
+    form.Memo1Pairs->ShowPlot();
+    PlotView* view = form.Memo1Pairs->Plot()->View();
     view->repaint();
     return view;
 }
 
 PlotView* ShownPlot(int size) {
     TForm1& form = Form(size);
-    PlotWindow* plot = form.Memo1Csv->Plot();
-    if (plot == nullptr || plot->View()->Data()->Size() != form.Memo1Csv->Pairs()) {
+    PlotWindow* plot = form.Memo1Pairs->Plot();
+    if (plot == nullptr || plot->View()->Data()->Size() != form.Memo1Pairs->Pairs()) {
         PlotView* view = OpenPlot(form);
         if (!QTest::qWaitForWindowExposed(view->window())) std::abort();
         QCoreApplication::processEvents();
@@ -77,7 +77,7 @@ void BM_GoClick(benchmark::State& state) {
         QTest::mouseClick(form.gobtn, Qt::LeftButton);
         form.repaint();
     }
-    state.counters["pairs"] = static_cast<double>(form.Memo1Csv->Pairs());
+    state.counters["pairs"] = static_cast<double>(form.Memo1Pairs->Pairs());
 }
 
 // From the menu entry to the plot on screen: the data and its front, the layout, the index and
@@ -91,7 +91,7 @@ void BM_PlotOpen(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["pairs"] = static_cast<double>(form.Memo1Csv->Pairs());
+    state.counters["pairs"] = static_cast<double>(form.Memo1Pairs->Pairs());
 }
 
 // A repaint of the shown plot (a walked front mark's ring over the kept picture).

@@ -39,7 +39,7 @@ Recomputed Recompute(const Divider::WorkingValues& w, Variable v) {
     long double u = 0, a = 0, b = 0;
     float target = 0;
     switch (v) {
-        case Variable::Middle:
+        case Variable::Tap:
             u = ul + ((uh - ul) / (ru + rl)) * rl;
             a = ul + ((uh - ul) / (up * ru + down * rl)) * rl * down;
             b = ul + ((uh - ul) / (down * ru + up * rl)) * rl * up;

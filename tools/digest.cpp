@@ -238,13 +238,13 @@ void Searches(Hash& h, Random& rnd, int count) {
         const auto variable = static_cast<Variable>(rnd.Int(0, 2));
         Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
         if (i % 4 == 3) {  // a table series, or only listed values
-            options.walk = i % 8 == 3 ? Divider::Walk::Members : Divider::Walk::Listed;
+            options.stepping = i % 8 == 3 ? Divider::Stepping::Members : Divider::Stepping::Listed;
             options.values = &ESeries::Members(i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
         }
         Guarded(h, [&] {
             h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
                 h.Text(pair.line);
-                for (const std::string& text : Results::Texts(Results::MakeRow(w, variable, pair), '.')) {
+                for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
                     h.Text(text);
                 }
             }));

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 #include "PlotWindow.h"
 #include "Vardin1.h"
 
@@ -59,8 +59,8 @@ int main(int argc, char* argv[]) {
     }
     if (!Save(form, dir, "autofit")) return 1;
 
-    form.Memo1Csv->ShowPlot();
-    PlotWindow* plot = form.Memo1Csv->Plot();
+    form.Memo1Pairs->ShowPlot();
+    PlotWindow* plot = form.Memo1Pairs->Plot();
     if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) {
         std::fprintf(stderr, "the plot does not open\n");
         return 1;
@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
     ClickTab(form, 1);
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(25, 150));
     form.FineTune->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    if (form.PageControl1->currentWidget() != form.Tune || form.W.ParSel != 1) {
+    if (form.PageControl1->currentWidget() != form.Tune || form.W.ParSel != Divider::Selection::Lower) {
         std::fprintf(stderr, "the lower resistor is not selected on the Tune page\n");
         return 1;
     }

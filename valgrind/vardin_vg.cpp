@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ErrorBox.h"
+#include "MessageBoxes.h"
 #include "Vardin1.h"
 
 namespace {
 
-class Recorder : public ErrorBox::Presenter {
+class Recorder : public MessageBoxes::Presenter {
 public:
     void ShowError(const QString& text) override {
         std::fprintf(stderr, "error box: %s\n", qPrintable(text));
@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vardin"));
     Recorder recorder;
-    ErrorBox::Install(&recorder);
+    MessageBoxes::Install(&recorder);
 
     int lines = 0;
     {
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
         });
         QApplication::exec();
     }
-    ErrorBox::Install(nullptr);
+    MessageBoxes::Install(nullptr);
     std::fprintf(stderr, "search listed %d lines, %d error reports\n", lines, recorder.errors);
     return lines > 0 && recorder.errors == 0 ? 0 : 3;
 }

@@ -9,7 +9,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "ErrorBox.h"
+#include "MessageBoxes.h"
 
 namespace DesktopUrl {
 
@@ -49,12 +49,12 @@ void Open(const QUrl& url, QObject* context, std::function<void()> refused) {
                          process->deleteLater();
                          // Later, the status is that of a browser xdg-open ran, no longer its own.
                          if (started.elapsed() > kOwnAnswerMs) return;
-                         if (status != QProcess::NormalExit || code != 0) ErrorBox::Guarded(*report);
+                         if (status != QProcess::NormalExit || code != 0) MessageBoxes::Guarded(*report);
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart) return;
         process->deleteLater();
-        ErrorBox::Guarded(*report);
+        MessageBoxes::Guarded(*report);
     });
     process->start();
 }

@@ -296,12 +296,13 @@ QString Data::Title() const {
 QString Data::Describe(std::size_t i) const {
     std::string line;
     Divider::AppendResultLine(line, pairs_[i], separator_);
-    const Results::Row row = Results::MakeRow(inputs_, variable_, pairs_[i]);
+    const Results::Figures figures = Results::MakeFigures(inputs_, variable_, pairs_[i]);
     return QString::fromLatin1(Divider::HeaderCaption(variable_)) + QLatin1Char('\n') +
            QString::fromLatin1(line.c_str()) + QLatin1Char('\n') +
            QStringLiteral("current %1, upper power %2, lower power %3")
-               .arg(WithUnit(row.currentA, "A", separator_), WithUnit(row.upperPowerW, "W", separator_),
-                    WithUnit(row.lowerPowerW, "W", separator_));
+               .arg(WithUnit(figures.currentA, "A", separator_),
+                    WithUnit(figures.upperPowerW, "W", separator_),
+                    WithUnit(figures.lowerPowerW, "W", separator_));
 }
 
 Layout::Layout(const Data& data, QSize size)

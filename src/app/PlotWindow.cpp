@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "BusyCursor.h"
-#include "ErrorBox.h"
 #include "Extended.h"
+#include "MessageBoxes.h"
 #include "SaveFile.h"
 #include "ScreenFit.h"
 
@@ -49,7 +49,7 @@ void PlotView::SetData(std::shared_ptr<const PairPlot::Data> data) {
     layout_.reset();
     data_ = std::move(data);
     picture_ = QImage();
-    walked_.reset();
+    frontPlace_.reset();
     inMemo_ = true;
     Describe();
     update();
@@ -102,7 +102,7 @@ std::optional<std::size_t> PlotView::PairAt(QPointF pos) {
 bool PlotView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        ErrorBox::Guarded(window(), [&] {
+        MessageBoxes::Guarded(window(), [&] {
             if (const auto pair = PairAt(help->pos())) {
                 const QPoint at = MarkAt(*pair).toPoint();
                 QToolTip::showText(help->globalPos(), ToolTipText(data_->Describe(*pair)), this,
@@ -118,7 +118,7 @@ bool PlotView::event(QEvent* event) {
 }
 
 void PlotView::paintEvent(QPaintEvent* /*event*/) {
-    ErrorBox::Guarded(window(), [this] {
+    MessageBoxes::Guarded(window(), [this] {
         Ready();
         QPainter painter(this);
         if (picture_.isNull()) {
@@ -126,8 +126,8 @@ void PlotView::paintEvent(QPaintEvent* /*event*/) {
             return;
         }
         painter.drawImage(0, 0, picture_);
-        if (walked_)
-            PairPlot::DrawRing(painter, *data_, *layout_, palette(), data_->FrontIndices()[*walked_]);
+        if (frontPlace_)
+            PairPlot::DrawRing(painter, *data_, *layout_, palette(), data_->FrontIndices()[*frontPlace_]);
         if (!inMemo_)
             PairPlot::DrawNotice(painter, *layout_, palette(),
                                  QStringLiteral("an older search, ") + kNotInMemo +
@@ -142,13 +142,13 @@ void PlotView::resizeEvent(QResizeEvent* event) {
 
 void PlotView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    ErrorBox::Guarded(window(), [&] {
+    MessageBoxes::Guarded(window(), [&] {
         const auto pair = PairAt(event->position());
         if (!pair) return;
         const auto& front = data_->FrontIndices();
         const auto on = std::find(front.begin(), front.end(), *pair);
         if (on != front.end()) {
-            walked_ = static_cast<std::size_t>(on - front.begin());
+            frontPlace_ = static_cast<std::size_t>(on - front.begin());
             update();
         }
         Pick(*pair);
@@ -158,21 +158,21 @@ void PlotView::mousePressEvent(QMouseEvent* event) {
 void PlotView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Up: Walk(-1); return;
+        case Qt::Key_Up: StepAlongFront(-1); return;
         case Qt::Key_Right:
-        case Qt::Key_Down: Walk(1); return;
+        case Qt::Key_Down: StepAlongFront(1); return;
         case Qt::Key_Home:
-            walked_.reset();
-            Walk(1);
+            frontPlace_.reset();
+            StepAlongFront(1);
             return;
         case Qt::Key_End:
-            walked_.reset();
-            Walk(-1);
+            frontPlace_.reset();
+            StepAlongFront(-1);
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (walked_) {
-                ErrorBox::Guarded(window(), [this] { Pick(data_->FrontIndices()[*walked_]); });
+            if (frontPlace_) {
+                MessageBoxes::Guarded(window(), [this] { Pick(data_->FrontIndices()[*frontPlace_]); });
                 return;
             }
             break;
@@ -182,19 +182,19 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
 }
 
 // One step along the front (by rising total for a positive step); from none to its first or last.
-void PlotView::Walk(int step) {
+void PlotView::StepAlongFront(int step) {
     if (!data_ || data_->FrontIndices().empty()) return;
     const std::size_t last = data_->FrontIndices().size() - 1;
-    if (!walked_) {
-        walked_ = step > 0 ? 0 : last;
+    if (!frontPlace_) {
+        frontPlace_ = step > 0 ? 0 : last;
     } else if (step > 0) {
-        walked_ = std::min(last, *walked_ + 1);
-    } else if (*walked_ > 0) {
-        walked_ = *walked_ - 1;
+        frontPlace_ = std::min(last, *frontPlace_ + 1);
+    } else if (*frontPlace_ > 0) {
+        frontPlace_ = *frontPlace_ - 1;
     }
     update();
-    ErrorBox::Guarded(window(), [this] {
-        const std::size_t pair = data_->FrontIndices()[*walked_];
+    MessageBoxes::Guarded(window(), [this] {
+        const std::size_t pair = data_->FrontIndices()[*frontPlace_];
         const QString description = data_->Describe(pair);
         setAccessibleDescription(description);
         QToolTip::showText(mapToGlobal(MarkAt(pair).toPoint() + QPoint(8, 8)), ToolTipText(description),
@@ -225,8 +225,9 @@ PlotWindow::PlotWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
     connect(save_, &QPushButton::clicked, this,
-            [this] { ErrorBox::Guarded(this, [this] { AskAndSave(); }); });
-    connect(copy_, &QPushButton::clicked, this, [this] { ErrorBox::Guarded(this, [this] { CopyImage(); }); });
+            [this] { MessageBoxes::Guarded(this, [this] { AskAndSave(); }); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { MessageBoxes::Guarded(this, [this] { CopyImage(); }); });
     resize(kDesignedSize);
 }
 
@@ -284,7 +285,7 @@ bool PlotWindow::event(QEvent* event) {
     const bool done = QWidget::event(event);
     if (event->type() == QEvent::Move && opened_ && !framed_ && !ScreenFit::FrameExtra(*this).isNull()) {
         framed_ = true;
-        ErrorBox::Guarded(this, [this] { FitOnScreen(); });
+        MessageBoxes::Guarded(this, [this] { FitOnScreen(); });
     }
     return done;
 }

@@ -29,8 +29,8 @@ public:
     QPointF MarkAt(std::size_t i);
     // The pair under pos, if any.
     std::optional<std::size_t> PairAt(QPointF pos);
-    // The front pair the keys have walked to, as its place in the front.
-    std::optional<std::size_t> Walked() const { return walked_; }
+    // The front pair the keys have stepped to, as its place in the front.
+    std::optional<std::size_t> FrontPlace() const { return frontPlace_; }
 
     // Called with the pair's index when the user picks a mark.
     std::function<void(std::size_t pair)> picked;
@@ -46,7 +46,7 @@ protected:
 
 private:
     void Ready();
-    void Walk(int step);
+    void StepAlongFront(int step);
     void Pick(std::size_t pair);
     void Describe();
 
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<PairPlot::Layout> layout_;
     std::unique_ptr<PairPlot::Index> index_;
     QImage picture_;  // at the screen's device pixel ratio
-    std::optional<std::size_t> walked_;
+    std::optional<std::size_t> frontPlace_;
     bool inMemo_ = true;
 };
 

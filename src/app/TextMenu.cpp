@@ -12,7 +12,7 @@
 #include <QMimeData>
 #include <QStyleHints>
 
-#include "ErrorBox.h"
+#include "MessageBoxes.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ QMenu* TextMenu::ForLineEdit(QLineEdit* edit) {
 void TextMenu::Install(QLineEdit* edit) {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](const QPoint& pos) {
-        ErrorBox::Guarded([edit, pos] {
+        MessageBoxes::Guarded([edit, pos] {
             QMenu* menu = ForLineEdit(edit);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(edit->mapToGlobal(pos));

@@ -25,9 +25,9 @@
 #include "Contact.h"
 #include "Convert.h"
 #include "DesktopUrl.h"
-#include "ErrorBox.h"
 #include "Extended.h"
 #include "FormBuilder.h"
+#include "MessageBoxes.h"
 #include "MyStrings.h"
 #include "Repeats.h"
 #include "Schematic.h"
@@ -62,7 +62,7 @@ TForm1::TForm1(char separator, QWidget* parent) : QWidget(parent), separator_(se
     ConnectEvents();
     installEventFilter(this);
     Repeats::Watch();
-    ErrorBox::SetOwner(this);
+    MessageBoxes::SetOwner(this);
 }
 
 TForm1::~TForm1() {
@@ -94,7 +94,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FormBuilder::SetHint(Memo1, "dclick to  clear");
     Memo1->viewport()->installEventFilter(this);
-    Memo1Csv = new MemoCsv(Memo1, separator_);
+    Memo1Pairs = new MemoPairs(Memo1, separator_);
 
     PageControl1 = FormBuilder::Place(new QTabWidget(this), "PageControl1", 56, 0, 361, 233);
     AutoFit = new QWidget;
@@ -150,12 +150,12 @@ void TForm1::CreateAutoFitPage() {
     Label4 = upper.ohm;
     Label8 = upper.minLabel;
     Label7 = upper.maxLabel;
-    const VoltageRow middle = on.Voltage("Panel2", 92, 24, "UMEdit", "1.275", "the middle voltage", "umvar",
-                                         "Label2", 4, separator_);
-    Panel2 = middle.panel;
-    UMEdit = middle.edit;
-    umvar = middle.var;
-    Label2 = middle.unit;
+    const VoltageRow tap = on.Voltage("Panel2", 92, 24, "UMEdit", "1.275", "the middle voltage", "umvar",
+                                      "Label2", 4, separator_);
+    Panel2 = tap.panel;
+    UMEdit = tap.edit;
+    umvar = tap.var;
+    Label2 = tap.unit;
     umvar->setChecked(true);
     const ResistorRow lower = on.Resistor("Panel5", 128, "rl", "Label5", "Label6", "Label9",
                                           "set lower resistor value as fixed (left)");
@@ -243,7 +243,7 @@ void TForm1::On(Sender* sender, Signal signal, void (TForm1::*handler)()) {
     connect(sender, signal, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
 }
 
-void TForm1::Run(const std::function<void()>& handler) { ErrorBox::Guarded(handler); }
+void TForm1::Run(const std::function<void()>& handler) { MessageBoxes::Guarded(handler); }
 
 void TForm1::ConnectEvents() {
     On(gobtn, &QPushButton::clicked, &TForm1::gobtnClick);
@@ -413,7 +413,7 @@ bool TForm1::ReadAutoFitBoxes() {
     W.Um = ReadReal(UMEdit);
     W.Ul = ReadReal(ULEdit);
     if (!Divider::VoltageOrderOk(W.Uh, W.Um, W.Ul)) {
-        ErrorBox::Current().Confirm(QStringLiteral("Confirm"), QStringLiteral("Voltages out of range"));
+        MessageBoxes::Current().Confirm(QStringLiteral("Confirm"), QStringLiteral("Voltages out of range"));
         return false;
     }
     W.RlMin = ReadReal(rlmin);
@@ -427,13 +427,13 @@ bool TForm1::ReadAutoFitBoxes() {
 }
 
 void TForm1::gobtnClick() {
-    Memo1Csv->Invalidate();
+    Memo1Pairs->Invalidate();
     Memo1->clear();
     if (!ReadAutoFitBoxes()) return;
 
     Divider::Variable variable;
     if (umvar->isChecked()) {
-        variable = Divider::Variable::Middle;
+        variable = Divider::Variable::Tap;
     } else if (uhvar->isChecked()) {
         variable = Divider::Variable::Top;
     } else if (ulvar->isChecked()) {
@@ -443,7 +443,7 @@ void TForm1::gobtnClick() {
     }
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
-    Memo1Csv->Begin(W, variable);
+    Memo1Pairs->Begin(W, variable);
 
     // Lines are collected and shown in one edit; a fault shows those made so far. They go
     // into the document a block of kLinesPerBlock at a time, joined by line separators:
@@ -460,7 +460,7 @@ void TForm1::gobtnClick() {
     };
     Divider::SearchOptions options{rufix->isChecked(), rlfix->isChecked()};
     options.separator = separator_;
-    Divider::WalkSeries(options, ESeries::IdOfReihe(W.Reihe));
+    Divider::UseSeries(options, ESeries::IdOfReihe(W.Reihe));
     try {
         Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
                             if (lines > 0) {
@@ -469,15 +469,15 @@ void TForm1::gobtnClick() {
                             }
                             text += QLatin1String(pair.line.data(), static_cast<qsizetype>(pair.line.size()));
                             ++lines;
-                            Memo1Csv->Add(pair);
+                            Memo1Pairs->Add(pair);
                         }));
     } catch (...) {
         flush();
-        Memo1Csv->Finish();
+        Memo1Pairs->Finish();
         throw;
     }
     flush();
-    Memo1Csv->Finish();
+    Memo1Pairs->Finish();
 }
 
 // A fixed resistor takes its value from its box; a free one is searched within its bounds.
@@ -705,14 +705,15 @@ void TForm1::aboutClick() {
 void TForm1::webClick() {
     const QString page = QString::fromLatin1(Vardin::kHomePage);
     DesktopUrl::Open(QUrl(page), this, [page] {
-        ErrorBox::Current().Inform(QStringLiteral("No browser could be started. The home page is:\n") + page);
+        MessageBoxes::Current().Inform(QStringLiteral("No browser could be started. The home page is:\n") +
+                                       page);
     });
 }
 
 void TForm1::mailClick() {
     const QString address = QString::fromLatin1(Vardin::kMailAddress);
     DesktopUrl::Open(QUrl(QStringLiteral("mailto:") + address), this, [address] {
-        ErrorBox::Current().Inform(QStringLiteral("No mail client could be started. The mail address is:\n") +
-                                   address);
+        MessageBoxes::Current().Inform(
+            QStringLiteral("No mail client could be started. The mail address is:\n") + address);
     });
 }

@@ -12,7 +12,7 @@
 #include "Controls.h"
 #include "Divider.h"
 #include "Memo.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 
 // The error group's items and the accepted error each sets; the last one ("else")
 // takes its value from ErrorEdit.
@@ -59,7 +59,7 @@ public:
     TImage* Image1;
     QLabel* header;
     TMemo* Memo1;
-    MemoCsv* Memo1Csv;  // Memo1's menu over the last search's pairs: the CSV and the plot window
+    MemoPairs* Memo1Pairs;  // Memo1's menu over the last search's pairs: the CSV and the plot window
     QTabWidget* PageControl1;
     QWidget* AutoFit;
     QWidget* Tune;

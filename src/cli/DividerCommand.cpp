@@ -58,10 +58,10 @@ void ReadFixed(Resistor& r) {
 }
 
 // A search's checked inputs.
-struct Job {
+struct Request {
     Divider::WorkingValues w;
     const char* solved = "tap";  // the voltage solved, by its name in kSolveChoices
-    Divider::Variable variable = Divider::Variable::Middle;
+    Divider::Variable variable = Divider::Variable::Tap;
     Divider::SearchOptions options;
     std::vector<float> values;  // --values
     Order order = Order::Search;
@@ -75,27 +75,26 @@ struct Job {
 constexpr std::size_t kMostJobs = 256;  // more are taken as this many
 
 // The choice options' values, in the order --help and the messages list them.
-constexpr Choice<Divider::Variable> kSolveChoices[] = {{"top", Divider::Variable::Top},
-                                                       {"tap", Divider::Variable::Middle},
-                                                       {"bottom", Divider::Variable::Bottom}};
+constexpr Choice<Divider::Variable> kSolveChoices[] = {
+    {"top", Divider::Variable::Top}, {"tap", Divider::Variable::Tap}, {"bottom", Divider::Variable::Bottom}};
 constexpr Choice<Order> kSortChoices[] = {
     {"search", Order::Search}, {"error", Order::Error}, {"total", Order::Total}};
 constexpr Choice<Format> kFormatChoices[] = {
     {"text", Format::Text}, {"csv", Format::Csv}, {"json", Format::Json}};
 static_assert(Distinct(kSolveChoices) && Distinct(kSortChoices) && Distinct(kFormatChoices));
 
-void ReadChoices(const DividerArgs& a, Job& job) {
+void ReadChoices(const DividerArgs& a, Request& request) {
     const Choice<Divider::Variable>& solve = ReadChoice("--solve", a.solve.value_or("tap"), kSolveChoices);
-    job.solved = solve.name;
-    job.variable = solve.value;
-    job.order = a.best ? Order::Error : Order::Search;
-    if (a.sort) job.order = ReadChoice("--sort", *a.sort, kSortChoices).value;
-    if (a.best) job.limit = ReadCount("--best", *a.best);
-    job.format = ReadChoice("--format", a.format.value_or("text"), kFormatChoices).value;
+    request.solved = solve.name;
+    request.variable = solve.value;
+    request.order = a.best ? Order::Error : Order::Search;
+    if (a.sort) request.order = ReadChoice("--sort", *a.sort, kSortChoices).value;
+    if (a.best) request.limit = ReadCount("--best", *a.best);
+    request.format = ReadChoice("--format", a.format.value_or("text"), kFormatChoices).value;
     if (a.jobs) {
-        job.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
+        request.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));
     } else {
-        job.jobs = std::min(UsableCpus(), static_cast<unsigned>(kMostJobs));
+        request.jobs = std::min(UsableCpus(), static_cast<unsigned>(kMostJobs));
     }
 }
 
@@ -106,17 +105,18 @@ std::string BoundsJson(const Resistor& r) {
     return "{\"min\": " + Number(r.min) + ", \"max\": " + Number(r.max) + "}";
 }
 
-std::string InputsJson(const Job& job, const Resistor& upper, const Resistor& lower, const char* series) {
-    const Divider::WorkingValues& w = job.w;
+std::string InputsJson(const Request& request, const Resistor& upper, const Resistor& lower,
+                       const char* series) {
+    const Divider::WorkingValues& w = request.w;
     return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
-           ", \"solve\": " + Results::JsonString(job.solved) +
+           ", \"solve\": " + Results::JsonString(request.solved) +
            ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
            ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
            ", \"tolerance\": " + Number(w.Tol) + "}";
 }
 
-void ReadResistors(Job& job, Resistor& upper, Resistor& lower) {
-    Divider::WorkingValues& w = job.w;
+void ReadResistors(Request& request, Resistor& upper, Resistor& lower) {
+    Divider::WorkingValues& w = request.w;
     ReadBounds(lower);
     ReadBounds(upper);
     w.RlMin = lower.min;
@@ -127,14 +127,14 @@ void ReadResistors(Job& job, Resistor& upper, Resistor& lower) {
     ReadFixed(lower);
     if (upper.fixed) w.Ru = upper.value;
     if (lower.fixed) w.Rl = lower.value;
-    job.options.ruFixed = upper.fixed;
-    job.options.rlFixed = lower.fixed;
+    request.options.ruFixed = upper.fixed;
+    request.options.rlFixed = lower.fixed;
 }
 
 // In the window's order: voltages, their order, bounds, fixed values, error; then the series,
 // the tolerance and the value list.
-void ReadInputs(const DividerArgs& a, Job& job) {
-    Divider::WorkingValues& w = job.w;
+void ReadInputs(const DividerArgs& a, Request& request) {
+    Divider::WorkingValues& w = request.w;
     w = Divider::DefaultSearchInputs();  // what an option not given leaves
     if (a.top) w.Uh = ReadReal("--top", *a.top);
     if (a.tap) w.Um = ReadReal("--tap", *a.tap);
@@ -142,7 +142,7 @@ void ReadInputs(const DividerArgs& a, Job& job) {
     CheckVoltages(a.top, a.tap, a.bottom, w.Uh, w.Um, w.Ul);
     Resistor upper{"--upper", a.upper, false, w.RuMin, w.RuMax};
     Resistor lower{"--lower", a.lower, false, w.RlMin, w.RlMax};
-    ReadResistors(job, upper, lower);
+    ReadResistors(request, upper, lower);
     if (a.error) {
         w.MaxErr = ReadReal("--error", *a.error);
         if (!(w.MaxErr >= 0))
@@ -153,13 +153,13 @@ void ReadInputs(const DividerArgs& a, Job& job) {
     w.Reihe = ESeries::Reihe(id);
     w.Tol = a.tolerance ? ReadTolerance(*a.tolerance) : info.tol;
     if (a.values) {
-        job.values = ReadValues(*a.values);
-        job.options.walk = Divider::Walk::Listed;
-        job.options.values = &job.values;
+        request.values = ReadValues(*a.values);
+        request.options.stepping = Divider::Stepping::Listed;
+        request.options.values = &request.values;
     } else {
-        Divider::WalkSeries(job.options, id);
+        Divider::UseSeries(request.options, id);
     }
-    job.inputs = InputsJson(job, upper, lower, info.name);
+    request.inputs = InputsJson(request, upper, lower, info.name);
 }
 
 // A chunk's bytes, about, where every pair is listed: its buffer made this large at once, not
@@ -193,19 +193,19 @@ private:
 // Take passes them on in the search's order.
 class ChunkPairs : public SearchJobs::ChunkSink {
 public:
-    ChunkPairs(const Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows, Buffers& buffers,
-               Progress& progress, std::uint64_t& listed, bool alone)
-        : job_(job),
+    ChunkPairs(const Request& request, PairFormat& format, Ranking& ranking, std::size_t& printed,
+               Buffers& buffers, Progress& progress, std::uint64_t& listed, bool alone)
+        : request_(request),
           format_(format),
           ranking_(ranking),
-          rows_(rows),
+          printed_(printed),
           buffers_(buffers),
           progress_(progress),
           listed_(listed),
           alone_(alone),
-          own_(job.order, job.limit, job.most),
+          own_(request.order, request.limit, request.most),
           bytes_(alone ? std::string() : buffers.Get()) {
-        if (!alone && job.order == Order::Search && bytes_.capacity() < kChunkBytes)
+        if (!alone && request.order == Order::Search && bytes_.capacity() < kChunkBytes)
             bytes_.reserve(kChunkBytes);
     }
     ChunkPairs(const ChunkPairs&) = delete;
@@ -216,14 +216,14 @@ public:
 
     void Pair(const Divider::ListedPair& p) override {
         if (alone_) {
-            if (job_.order != Order::Search) {
+            if (request_.order != Order::Search) {
                 ranking_.Add(p);
                 if ((++listed_ & 0xffff) == 0) progress_.Listed(listed_);
-            } else if (rows_ < job_.limit) {
+            } else if (printed_ < request_.limit) {
                 format_.Pair(p, p.line);
-                ++rows_;
+                ++printed_;
             }
-        } else if (job_.order != Order::Search) {
+        } else if (request_.order != Order::Search) {
             try {
                 own_.Add(p);
             } catch (const Ranking::Full&) {
@@ -231,17 +231,17 @@ public:
                 throw;
             }
             ++count_;
-        } else if (count_ < job_.limit) {
+        } else if (count_ < request_.limit) {
             format_.AppendPair(bytes_, p, p.line);
             ++count_;
-            if (job_.limit != std::numeric_limits<std::size_t>::max()) ends_.push_back(bytes_.size());
+            if (request_.limit != std::numeric_limits<std::size_t>::max()) ends_.push_back(bytes_.size());
         }
     }
 
     // Where the ranking fills up, the search stops at the pair that passed its bound, as on one thread.
     void Take() {
         if (alone_) return;
-        if (job_.order != Order::Search) {
+        if (request_.order != Order::Search) {
             try {
                 ranking_.Merge(own_);
             } catch (const Ranking::Full&) {
@@ -252,18 +252,18 @@ public:
             progress_.Listed(listed_);
             return;
         }
-        const std::size_t n = std::min(count_, job_.limit - rows_);
+        const std::size_t n = std::min(count_, request_.limit - printed_);
         if (n == 0) return;
-        format_.Rows(
+        format_.WritePairs(
             n == count_ ? std::string_view(bytes_) : std::string_view(bytes_).substr(0, ends_[n - 1]), n);
-        rows_ += n;
+        printed_ += n;
     }
 
 private:
-    const Job& job_;
+    const Request& request_;
     PairFormat& format_;
     Ranking& ranking_;
-    std::size_t& rows_;
+    std::size_t& printed_;
     Buffers& buffers_;
     Progress& progress_;
     std::uint64_t& listed_;  // pairs ranked so far
@@ -278,18 +278,18 @@ private:
 // Runs the search into format, or into ranking when another order is asked for; the fault
 // that ended it, if one did (out of memory, or more pairs to rank than it holds, drops the pairs
 // ranked). A failed write ends it with WriteError.
-std::optional<std::string> Walk(Job& job, PairFormat& format, Ranking& ranking, std::size_t& rows,
-                                Progress& progress) {
+std::optional<std::string> RunSearch(Request& request, PairFormat& format, Ranking& ranking,
+                                     std::size_t& printed, Progress& progress) {
     SearchJobs::Settings settings;
-    settings.jobs = job.jobs;
+    settings.jobs = request.jobs;
     Buffers buffers;
     std::uint64_t listed = 0;
     try {
         SearchJobs::Search(
-            job.w, job.variable, job.options, settings,
+            request.w, request.variable, request.options, settings,
             [&](bool alone) {
-                return std::make_unique<ChunkPairs>(job, format, ranking, rows, buffers, progress, listed,
-                                                    alone);
+                return std::make_unique<ChunkPairs>(request, format, ranking, printed, buffers, progress,
+                                                    listed, alone);
             },
             [](SearchJobs::ChunkSink& sink) { static_cast<ChunkPairs&>(sink).Take(); });
     } catch (const Extended::Fault& f) {
@@ -321,38 +321,38 @@ void ReportNone(const Divider::SearchStats& stats, Divider::Variable variable) {
 }  // namespace
 
 int RunDivider(const DividerArgs& args, Writer& out) {
-    Job job;
-    ReadChoices(args, job);
-    ReadInputs(args, job);
+    Request request;
+    ReadChoices(args, request);
+    ReadInputs(args, request);
     Divider::SearchStats stats;
-    job.options.stats = &stats;
-    const bool ranked = job.order != Order::Search;
-    if (ranked) job.most = MemoryLimit() / Ranking::kRecordBytes;
-    const auto format = MakeFormat(job.format, out, job.w, job.variable, job.inputs);
+    request.options.stats = &stats;
+    const bool ranked = request.order != Order::Search;
+    if (ranked) request.most = MemoryLimit() / Ranking::kRecordBytes;
+    const auto format = MakeFormat(request.format, out, request.w, request.variable, request.inputs);
     format->Begin();
-    Ranking ranking(job.order, job.limit, job.most);
-    std::size_t rows = 0;
+    Ranking ranking(request.order, request.limit, request.most);
+    std::size_t printed = 0;
     // Not over a JSON document's open first line on the same terminal.
-    Progress progress(ranked && IsTerminal(2) && !(IsTerminal(1) && job.format == Format::Json));
-    const std::optional<std::string> fault = Walk(job, *format, ranking, rows, progress);
+    Progress progress(ranked && IsTerminal(2) && !(IsTerminal(1) && request.format == Format::Json));
+    const std::optional<std::string> fault = RunSearch(request, *format, ranking, printed, progress);
     progress.Sorting();
     ranking.ForEach([&](const Divider::PairValues& pair) {
         progress.Stop();
         format->Pair(pair, {});
-        ++rows;
+        ++printed;
     });
     progress.Stop();
     Summary summary;
     summary.evaluated = stats.evaluated;
     if (fault) summary.fault = &*fault;
-    if (!fault && rows == 0 && stats.any) summary.closest = &stats.closest;
+    if (!fault && printed == 0 && stats.any) summary.closest = &stats.closest;
     format->End(summary);
     if (fault) {
         std::fprintf(stderr, "%s: %s\n", kProgram, fault->c_str());
         return kFault;
     }
-    if (rows > 0) return kListed;
-    ReportNone(stats, job.variable);
+    if (printed > 0) return kListed;
+    ReportNone(stats, request.variable);
     return kNone;
 }
 

@@ -7,7 +7,7 @@
 
 namespace Cli {
 
-void PairFormat::Rows(std::string_view rows, std::size_t) { Out().Append(rows); }
+void PairFormat::WritePairs(std::string_view pairs, std::size_t) { Out().Append(pairs); }
 
 namespace {
 
@@ -67,7 +67,7 @@ public:
     }
 
     void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
-        Results::AppendCsvRow(out, Results::MakeRow(w_, variable_, pair));
+        Results::AppendCsvFigures(out, Results::MakeFigures(w_, variable_, pair));
     }
 
     void End(const Summary&) override { out_.Flush(); }
@@ -92,30 +92,30 @@ public:
     }
 
     void Pair(const Divider::PairValues& pair, std::string_view) override {
-        out_.Buffer() += rows_++ == 0 ? "\n" : ",\n";
-        Results::AppendJsonRow(out_.Buffer(), Results::MakeRow(w_, variable_, pair));
+        out_.Buffer() += printed_++ == 0 ? "\n" : ",\n";
+        Results::AppendJsonFigures(out_.Buffer(), Results::MakeFigures(w_, variable_, pair));
         out_.Wrote();
     }
 
     void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
         out += ",\n";
-        Results::AppendJsonRow(out, Results::MakeRow(w_, variable_, pair));
+        Results::AppendJsonFigures(out, Results::MakeFigures(w_, variable_, pair));
     }
 
     // The first pair's row starts with a line end only.
-    void Rows(std::string_view rows, std::size_t count) override {
+    void WritePairs(std::string_view pairs, std::size_t count) override {
         if (count == 0) return;
-        out_.Append(rows_ == 0 ? rows.substr(1) : rows);
-        rows_ += count;
+        out_.Append(printed_ == 0 ? pairs.substr(1) : pairs);
+        printed_ += count;
     }
 
     void End(const Summary& summary) override {
         std::string& b = out_.Buffer();
-        b += rows_ == 0 ? "],\n" : "\n],\n";
+        b += printed_ == 0 ? "],\n" : "\n],\n";
         b += "\"evaluated\": " + std::to_string(summary.evaluated);
         if (summary.closest) {
             b += ",\n\"closest\": ";
-            Results::AppendJsonRow(b, Results::MakeRow(w_, variable_, *summary.closest));
+            Results::AppendJsonFigures(b, Results::MakeFigures(w_, variable_, *summary.closest));
         }
         if (summary.fault) b += ",\n\"fault\": " + Results::JsonString(*summary.fault);
         b += "}\n";
@@ -129,7 +129,7 @@ private:
     const Divider::WorkingValues w_;
     Divider::Variable variable_;
     std::string inputs_;
-    std::size_t rows_ = 0;
+    std::size_t printed_ = 0;
 };
 
 }  // namespace

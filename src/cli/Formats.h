@@ -28,11 +28,11 @@ public:
     // line: the pair's result line, or empty to make it.
     virtual void Pair(const Divider::PairValues& pair, std::string_view line) = 0;
     // The bytes Pair would write for a pair after the first, appended to out; safe on any
-    // thread, beside Pair and Rows.
+    // thread, beside Pair and WritePairs.
     virtual void AppendPair(std::string& out, const Divider::PairValues& pair,
                             std::string_view line) const = 0;
     // Writes count pairs made by AppendPair, as Pair would have written them one by one.
-    virtual void Rows(std::string_view rows, std::size_t count);
+    virtual void WritePairs(std::string_view pairs, std::size_t count);
     // Closes the document and writes everything out.
     virtual void End(const Summary& summary) = 0;
 

@@ -13,13 +13,13 @@ namespace Divider::Branch {
 // The voltage the branch starts from: Ul for the tap, Um for the top and the bottom.
 template <Variable V, class R>
 inline R Base(R um, R ul) {
-    return V == Variable::Middle ? ul : um;
+    return V == Variable::Tap ? ul : um;
 }
 
 // The difference the branch scales: Uh - Ul for the tap, Um - Ul for the top, Uh - Um for the bottom.
 template <Variable V, class R>
 inline R Span(R uh, R um, R ul) {
-    if constexpr (V == Variable::Middle) return uh - ul;
+    if constexpr (V == Variable::Tap) return uh - ul;
     if constexpr (V == Variable::Top) return um - ul;
     if constexpr (V == Variable::Bottom) return uh - um;
 }
@@ -33,8 +33,8 @@ enum class TapOrder { DivideFirst, MultiplyFirst };
 // base + span ru / rl, the bottom base - span rl / ru.
 template <Variable V, TapOrder O = TapOrder::DivideFirst, class R>
 inline R Voltage(R base, R span, R ru, R rl) {
-    if constexpr (V == Variable::Middle && O == TapOrder::DivideFirst) return base + (span / (ru + rl)) * rl;
-    if constexpr (V == Variable::Middle && O == TapOrder::MultiplyFirst) return base + rl * span / (ru + rl);
+    if constexpr (V == Variable::Tap && O == TapOrder::DivideFirst) return base + (span / (ru + rl)) * rl;
+    if constexpr (V == Variable::Tap && O == TapOrder::MultiplyFirst) return base + rl * span / (ru + rl);
     if constexpr (V == Variable::Top) return (span * ru) / rl + base;
     if constexpr (V == Variable::Bottom) return base - (span * rl) / ru;
 }
@@ -54,7 +54,7 @@ inline R AtTolerance(const T& t, R ru) {
     const R ruScale = UpperUp ? t.up() : t.down();
     [[maybe_unused]] const R rlScale = UpperUp ? t.down() : t.up();
     const R rlTerm = UpperUp ? t.downRl() : t.upRl();
-    if constexpr (V == Variable::Middle)
+    if constexpr (V == Variable::Tap)
         return t.base() + (t.span() / (ruScale * ru + rlTerm)) * t.rl() * rlScale;
     if constexpr (V == Variable::Top) return (ruScale * ru * t.span()) / rlTerm + t.base();
     if constexpr (V == Variable::Bottom) return t.base() - rlTerm / (ruScale * ru);

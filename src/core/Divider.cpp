@@ -27,7 +27,7 @@ const char* HeaderCaption(Variable variable) {
     switch (variable) {
         case Variable::Top: return "rlower    rupper  rsumm     error      Utop  Tolerance";
         case Variable::Bottom: return "rlower    rupper  rsumm     error      Ubottom  Tolerance";
-        case Variable::Middle: break;
+        case Variable::Tap: break;
     }
     return "rlower    rupper  rsumm     error      Umiddle  Tolerance";
 }
@@ -91,7 +91,7 @@ using Branch::ToleranceB;
 // The voltage the branch should give: Um, Uh or Ul.
 template <Variable V>
 inline float Target(const WorkingValues& w) {
-    return V == Variable::Middle ? w.Um : V == Variable::Top ? w.Uh : w.Ul;
+    return V == Variable::Tap ? w.Um : V == Variable::Top ? w.Uh : w.Ul;
 }
 
 // The checked terms, worked out afresh wherever a formula uses them: a fault comes from
@@ -220,19 +220,19 @@ struct Evaluator<PlainReal, V> {
 
 // Next value of a stepped resistor off the series: the smallest value above v.
 float StepThrough(const SearchOptions& options, float v) {
-    if (options.walk == Walk::Members && !(v > 0.0f)) {
+    if (options.stepping == Stepping::Members && !(v > 0.0f)) {
         Resistor::NextHigher(0, v);  // faults on 0 or less as the series do
     }
     if (!options.values) return ESeries::NextMember(options.table, v);  // a series table
     const auto& values = *options.values;
     const auto next = std::upper_bound(values.begin(), values.end(), v);
     if (next != values.end()) return *next;
-    if (options.walk == Walk::Members) Extended::RaiseOverflow();
+    if (options.stepping == Stepping::Members) Extended::RaiseOverflow();
     return std::numeric_limits<float>::infinity();  // ends the loop, as passing the maximum does
 }
 
 float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
-    return options.walk == Walk::Series ? Resistor::StepUp(reihe, v) : StepThrough(options, v);
+    return options.stepping == Stepping::NextHigher ? Resistor::StepUp(reihe, v) : StepThrough(options, v);
 }
 
 // The first value of a stepped resistor. A list's first value is the minimum itself when listed, else
@@ -240,7 +240,7 @@ float Step(const SearchOptions& options, std::uint8_t reihe, float v) {
 // false when there is none.
 bool First(const SearchOptions& options, float min, float& first,
            float max = std::numeric_limits<float>::infinity(), bool maxIncluded = false) {
-    if (options.walk != Walk::Listed) {
+    if (options.stepping != Stepping::Listed) {
         first = min;
         return true;
     }
@@ -348,7 +348,7 @@ inline bool NextUpper(WorkingValues& w, const SearchOptions& options, std::size_
 
 // The pairs a walk has evaluated: their count and the last of them (whose tolerance
 // extremes are worked out at the end when they were deferred).
-struct Walked {
+struct Tally {
     std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
@@ -356,14 +356,14 @@ struct Walked {
 
 // Decides when a walk works out the tolerance extremes. This form, that of every branch but the
 // plain tap branch (Defers), works them out with each pair's voltage and walks every row pair by pair.
-template <class R, Variable V, bool Defers = std::is_same_v<R, PlainReal>&& V == Variable::Middle>
+template <class R, Variable V, bool Defers = std::is_same_v<R, PlainReal>&& V == Variable::Tap>
 struct ToleranceDeferral {
     const Evaluator<R, V>& evaluate;
 
     ToleranceDeferral(const Evaluator<R, V>& evaluator, const WorkingValues&) : evaluate(evaluator) {}
 
     // The pair in w evaluated: its voltage and deviation, its tolerance extremes unless deferred.
-    Pair Evaluate(WorkingValues& w, Walked&) const { return evaluate(w); }
+    Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
 
     // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at).
     void Complete(WorkingValues&) const {}
@@ -371,12 +371,12 @@ struct ToleranceDeferral {
     // Scans a replayed row (the upper walk stepped and kept, in upper) where the tolerance extremes are
     // deferred; false where the row is to be walked pair by pair.
     template <class Note>
-    bool ScanRow(WorkingValues&, bool, const std::vector<float>&, const float*, Walked&, const Note&) const {
+    bool ScanRow(WorkingValues&, bool, const std::vector<float>&, const float*, Tally&, const Note&) const {
         return false;
     }
 
     // The end state, also when a fault ends the walk.
-    void Finish(WorkingValues&, const Walked&) const {}
+    void Finish(WorkingValues&, const Tally&) const {}
 };
 
 // The plain tap branch's three results lie between Ul and Uh (the resistor fractions are below 1),
@@ -397,10 +397,10 @@ struct ToleranceDeferral<R, V, true> {
     ToleranceDeferral(const Evaluator<R, V>& evaluator, const WorkingValues& w)
         : evaluate(evaluator), defer(Bounded(w)) {}
 
-    Pair Evaluate(WorkingValues& w, Walked& walked) const {
+    Pair Evaluate(WorkingValues& w, Tally& tally) const {
         if (!defer) return evaluate(w);
-        walked.lastRu = w.Ru;
-        walked.lastRl = w.Rl;
+        tally.lastRu = w.Ru;
+        tally.lastRl = w.Rl;
         return evaluate.Voltage(w);
     }
 
@@ -414,7 +414,7 @@ struct ToleranceDeferral<R, V, true> {
     // without stats.
     template <class Note>
     bool ScanRow(WorkingValues& w, bool replayed, const std::vector<float>& upper, const float* closest,
-                 Walked& walked, const Note& note) const {
+                 Tally& tally, const Note& note) const {
         if (!defer || !replayed) return false;
         const std::size_t n = upper.size() - 1;
         const float noStats = -std::numeric_limits<float>::infinity();
@@ -422,30 +422,30 @@ struct ToleranceDeferral<R, V, true> {
         for (std::size_t j = 0;;) {
             const std::size_t k =
                 evaluate.Scan(upper.data(), j, n, w.MaxErr, closest ? *closest : noStats, found);
-            walked.evaluated += k - j;
+            tally.evaluated += k - j;
             if (k == n) break;
             w.Ru = upper[k];
-            walked.lastRu = w.Ru;
-            walked.lastRl = w.Rl;
+            tally.lastRu = w.Ru;
+            tally.lastRl = w.Rl;
             note(k, found);
             j = k + 1;
         }
-        walked.lastRu = upper[n - 1];
-        walked.lastRl = w.Rl;
+        tally.lastRu = upper[n - 1];
+        tally.lastRl = w.Rl;
         w.Ru = upper[n];
         return true;
     }
 
-    void Finish(WorkingValues& w, const Walked& walked) const {
-        if (defer && walked.evaluated > 0) evaluate.Tolerances(w, walked.lastRu, walked.lastRl);
+    void Finish(WorkingValues& w, const Tally& tally) const {
+        if (defer && tally.evaluated > 0) evaluate.Tolerances(w, tally.lastRu, tally.lastRl);
     }
 };
 
 // The end state, also when a fault ends the walk.
 template <class Deferral>
-inline void FinishWalk(const Deferral& deferral, WorkingValues& w, const Walked& walked, SearchStats* stats) {
-    deferral.Finish(w, walked);
-    if (stats) stats->evaluated = walked.evaluated;
+inline void FinishWalk(const Deferral& deferral, WorkingValues& w, const Tally& tally, SearchStats* stats) {
+    deferral.Finish(w, tally);
+    if (stats) stats->evaluated = tally.evaluated;
 }
 
 // The first values of both walks (a fixed resistor's stays as given); false where a walk has none.
@@ -476,10 +476,10 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     float closest = options.nearerThan;
     Evaluator<R, V> evaluate(w);
     const ToleranceDeferral<R, V> deferral(evaluate, w);
-    Walked walked;
+    Tally tally;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
     const auto note = [&](std::size_t j, const Pair& p) {
-        ++walked.evaluated;
+        ++tally.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
             deferral.Complete(w);
@@ -504,9 +504,9 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             if (stats && !options.ruFixed && !upperComplete) ++stats->upperWalks;
             evaluate.Row(w);
             if (!deferral.ScanRow(w, !options.ruFixed && upperComplete, upper, stats ? &closest : nullptr,
-                                  walked, note)) {
+                                  tally, note)) {
                 for (std::size_t j = 0;; ++j) {
-                    note(j, deferral.Evaluate(w, walked));
+                    note(j, deferral.Evaluate(w, tally));
                     if (options.ruFixed || !NextUpper(w, options, j, upper, stepped, upperComplete)) break;
                 }
             }
@@ -515,11 +515,11 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
-        FinishWalk(deferral, w, walked, stats);
+        FinishWalk(deferral, w, tally, stats);
         throw;
     }
-    FinishWalk(deferral, w, walked, stats);
-    return walked.evaluated;
+    FinishWalk(deferral, w, tally, stats);
+    return tally.evaluated;
 }
 
 template <class R, class Sink>
@@ -527,9 +527,9 @@ std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions&
     switch (variable) {
         case Variable::Top: return WalkPairs<R, Variable::Top>(w, options, sink);
         case Variable::Bottom: return WalkPairs<R, Variable::Bottom>(w, options, sink);
-        case Variable::Middle: break;
+        case Variable::Tap: break;
     }
-    return WalkPairs<R, Variable::Middle>(w, options, sink);
+    return WalkPairs<R, Variable::Tap>(w, options, sink);
 }
 
 template <class Sink>
@@ -561,8 +561,8 @@ bool FirstValue(const SearchOptions& options, float min, float& first, float max
     return First(options, min, first, max, maxIncluded);
 }
 
-void WalkSeries(SearchOptions& options, ESeries::Id series) {
-    options.walk = ESeries::FromTable(series) ? Walk::Members : Walk::Series;
+void UseSeries(SearchOptions& options, ESeries::Id series) {
+    options.stepping = ESeries::FromTable(series) ? Stepping::Members : Stepping::NextHigher;
     options.values = nullptr;
     options.table = series;
 }

@@ -15,7 +15,7 @@
 
 namespace Divider {
 
-enum class Variable { Top, Middle, Bottom };
+enum class Variable { Top, Tap, Bottom };
 
 // Column header above the result lines for the variable voltage.
 const char* HeaderCaption(Variable variable);
@@ -54,12 +54,12 @@ using PairSink = std::function<void(const ListedPair& pair)>;
 void AppendResultLine(std::string& line, const PairValues& pair, char separator = '.');
 
 // How a stepped resistor moves to its next value.
-enum class Walk {
-    Series,   // NextHigher on w.Reihe (E6, E12, E24)
-    Members,  // the smallest of values above it; starts at the minimum as typed; stepping 0 or less
-              // faults as NextHigher does, stepping past the last value overflows
-    Listed,   // only values, each one the Series walk would evaluate: the minimum when listed,
-              // then those between the bounds (the lower one's maximum too when solving the bottom)
+enum class Stepping {
+    NextHigher,  // Resistor::NextHigher on w.Reihe: E6, E12 and E24 only
+    Members,     // the smallest of values above it; starts at the minimum as typed; stepping 0 or less
+                 // faults as NextHigher does, stepping past the last value overflows
+    Listed,      // only values, each one a series walk would evaluate: the minimum when listed,
+                 // then those between the bounds (the lower one's maximum too when solving the bottom)
 };
 
 // Filled by Search, also when a fault ends it.
@@ -76,7 +76,7 @@ struct SearchStats {
 struct SearchOptions {
     bool ruFixed = false;
     bool rlFixed = false;
-    Walk walk = Walk::Series;
+    Stepping stepping = Stepping::NextHigher;
     const std::vector<float>* values = nullptr;  // ascending, distinct; for Listed, and Members when set
     ESeries::Id table = ESeries::Id::E192;       // Members without values: this table (ESeries::NextMember)
     SearchStats* stats = nullptr;
@@ -90,9 +90,9 @@ struct SearchOptions {
     char separator = '.';  // the result lines' decimal separator
 };
 
-// Sets options to walk a series: NextHigher for E6, E12 and E24 (Walk::Series on w.Reihe),
+// Sets options to walk a series: NextHigher for E6, E12 and E24 (Stepping::NextHigher on w.Reihe),
 // the member table for E48, E96 and E192 (each decade built when the walk reaches it).
-void WalkSeries(SearchOptions& options, ESeries::Id series);
+void UseSeries(SearchOptions& options, ESeries::Id series);
 
 // The stepping of a walk, a function of the value alone: the value a stepped resistor takes after
 // v, with the faults of the search's stepping.

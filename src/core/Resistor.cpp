@@ -53,7 +53,7 @@ R CodeValue(int code, int e) {
     return e >= 1 ? TimesPow10(c, e - 1) : OverPow10(c, 1 - e);
 }
 
-struct Decade {
+struct Normalized {
     int e;  // value = m * 10^e
     R m;    // 1 <= m < 10, give or take the last rounding
 };
@@ -61,7 +61,7 @@ struct Decade {
 R MantissaIn(R value, int e) { return e >= 0 ? OverPow10(value, e) : TimesPow10(value, -e); }
 
 // Zero, negative, NaN and infinite values fault in the logarithm.
-Decade Split(R value) {
+Normalized Split(R value) {
     // The logarithm's faults; the decade is the one the x87's logarithm gives.
     if (value == 0) Extended::RaiseDivisionByZero();
     if (value < 0 || Extended::IsNan(value)) Extended::RaiseInvalidOperation();
@@ -95,8 +95,8 @@ int CodeOf(R m) {
 // The member a value counts as when stepping: code c of decade e, c in 10..99.
 // A code of 100 is the first member of the next decade; below 1 ohm a mantissa
 // of 9.5 or more counts as the next power of ten.
-Decade StepStart(R value, int& c) {
-    Decade d = Split(value);
+Normalized StepStart(R value, int& c) {
+    Normalized d = Split(value);
     c = (d.e < 0 && d.m >= 9.5L) ? 100 : CodeOf(d.m);
     if (c == 100) {
         c = 10;
@@ -108,8 +108,8 @@ Decade StepStart(R value, int& c) {
 }  // namespace
 
 R RoundToSeries(std::uint8_t series, R value) {
-    const ESeries::Decade& s = ESeries::DecadeOf(series);
-    const Decade d = Split(value);
+    const ESeries::ResistorCodes& s = ESeries::ResistorCodesOf(series);
+    const Normalized d = Split(value);
     int code = 100;
     for (int i = 0; i < s.count; ++i) {
         if (d.m <= s.upper[i]) {
@@ -121,9 +121,9 @@ R RoundToSeries(std::uint8_t series, R value) {
 }
 
 R NextHigher(std::uint8_t series, R value) {
-    const ESeries::Decade& s = ESeries::DecadeOf(series);
+    const ESeries::ResistorCodes& s = ESeries::ResistorCodesOf(series);
     int c = 0;
-    const Decade d = StepStart(value, c);
+    const Normalized d = StepStart(value, c);
     int next = 100;
     for (int i = 0; i < s.count; ++i) {
         if (s.codes[i] > c) {
@@ -137,9 +137,9 @@ R NextHigher(std::uint8_t series, R value) {
 }
 
 R NextLower(std::uint8_t series, R value) {
-    const ESeries::Decade& s = ESeries::DecadeOf(series);
+    const ESeries::ResistorCodes& s = ESeries::ResistorCodesOf(series);
     int c = 0;
-    Decade d = StepStart(value, c);
+    Normalized d = StepStart(value, c);
     int prev = 0;
     for (int i = s.count - 1; i >= 0; --i) {
         if (s.codes[i] < c) {

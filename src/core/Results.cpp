@@ -115,13 +115,14 @@ std::string DecimalSum(std::string_view a, std::string_view b) {
 std::string Shortest(float value) { return ShortestOf(value); }
 std::string Shortest(double value) { return ShortestOf(value); }
 
-Row MakeRow(const Divider::WorkingValues& w, Divider::Variable variable, const Divider::PairValues& pair) {
+Figures MakeFigures(const Divider::WorkingValues& w, Divider::Variable variable,
+                    const Divider::PairValues& pair) {
     using Divider::Variable;
     using Extended::Real;
     const Real top = variable == Variable::Top ? pair.u : w.Uh;
     const Real bottom = variable == Variable::Bottom ? pair.u : w.Ul;
     const Real current = (top - bottom) / pair.total();
-    Row r{};
+    Figures r{};
     r.lowerOhm = pair.rl;
     r.upperOhm = pair.ru;
     r.totalOhm = static_cast<double>(pair.total());
@@ -136,15 +137,15 @@ Row MakeRow(const Divider::WorkingValues& w, Divider::Variable variable, const D
     return r;
 }
 
-std::array<std::string, 11> Texts(const Row& row, char decimal) {
+std::array<std::string, 11> Texts(const Figures& figures, char decimal) {
     std::array<std::string, 11> t{
-        Shortest(row.lowerOhm),    Shortest(row.upperOhm),    {},
-        Shortest(row.deviationV),  Shortest(row.voltageV),    Shortest(row.spreadV),
-        Shortest(row.voltageMinV), Shortest(row.voltageMaxV), Shortest(row.currentA),
-        Shortest(row.upperPowerW), Shortest(row.lowerPowerW),
+        Shortest(figures.lowerOhm),    Shortest(figures.upperOhm),    {},
+        Shortest(figures.deviationV),  Shortest(figures.voltageV),    Shortest(figures.spreadV),
+        Shortest(figures.voltageMinV), Shortest(figures.voltageMaxV), Shortest(figures.currentA),
+        Shortest(figures.upperPowerW), Shortest(figures.lowerPowerW),
     };
     t[2] = DecimalSum(t[0], t[1]);
-    if (t[2].empty()) t[2] = Shortest(row.totalOhm);
+    if (t[2].empty()) t[2] = Shortest(figures.totalOhm);
     if (decimal != '.') {
         for (auto& s : t) std::replace(s.begin(), s.end(), '.', decimal);
     }
@@ -159,8 +160,8 @@ void AppendCsvHeader(std::string& out, char field) {
     out += '\n';
 }
 
-void AppendCsvRow(std::string& out, const Row& row, char field, char decimal) {
-    const auto texts = Texts(row, decimal);
+void AppendCsvFigures(std::string& out, const Figures& figures, char field, char decimal) {
+    const auto texts = Texts(figures, decimal);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += field;
         out += texts[i];
@@ -168,8 +169,8 @@ void AppendCsvRow(std::string& out, const Row& row, char field, char decimal) {
     out += '\n';
 }
 
-void AppendJsonRow(std::string& out, const Row& row) {
-    const auto texts = Texts(row);
+void AppendJsonFigures(std::string& out, const Figures& figures) {
+    const auto texts = Texts(figures);
     out += '{';
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += ", ";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The figures of a listed pair as table rows: CSV for spreadsheets, JSON objects for scripts.
+// The figures of a listed pair in CSV lines for spreadsheets, JSON objects for scripts.
 //
 // Every number is the shortest text that reads back to the same value
 // (std::to_chars): floats for the working values, doubles for the figures
@@ -18,7 +18,7 @@
 
 namespace Results {
 
-struct Row {
+struct Figures {
     float lowerOhm;
     float upperOhm;
     double totalOhm;  // the extended sum Rl + Ru
@@ -38,18 +38,19 @@ inline constexpr std::array<const char*, 11> kColumns{
 };
 
 // The voltages come from w (the search's inputs), the solved one from the pair.
-Row MakeRow(const Divider::WorkingValues& w, Divider::Variable variable, const Divider::PairValues& pair);
+Figures MakeFigures(const Divider::WorkingValues& w, Divider::Variable variable,
+                    const Divider::PairValues& pair);
 
-// The row's numbers in column order, each as its shortest text (decimal: the separator).
-std::array<std::string, 11> Texts(const Row& row, char decimal = '.');
+// The numbers in column order, each as its shortest text (decimal: the separator).
+std::array<std::string, 11> Texts(const Figures& figures, char decimal = '.');
 
 // "lower_ohm,upper_ohm,...\n" with field between the names.
 void AppendCsvHeader(std::string& out, char field = ',');
-void AppendCsvRow(std::string& out, const Row& row, char field = ',', char decimal = '.');
+void AppendCsvFigures(std::string& out, const Figures& figures, char field = ',', char decimal = '.');
 
-// {"lower_ohm": 1600, "upper_ohm": 4700, ...}: the row's texts under the column names, a number JSON
+// {"lower_ohm": 1600, "upper_ohm": 4700, ...}: the texts under the column names, a number JSON
 // cannot hold (infinity, NaN) as null.
-void AppendJsonRow(std::string& out, const Row& row);
+void AppendJsonFigures(std::string& out, const Figures& figures);
 
 // A JSON string literal of text: quotes, backslashes and control characters escaped.
 std::string JsonString(std::string_view text);

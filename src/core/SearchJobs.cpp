@@ -125,9 +125,9 @@ public:
     // Walks the chunks on up to threads threads; false, with nothing taken, where the system
     // gives none. Each chunk is taken by the thread that finds it next in line once walked: the
     // order needs no other thread to get a CPU (the calling one waits for the end).
-    bool Run(WorkingValues& w, unsigned threads, std::size_t window, const Take& take,
+    bool Run(WorkingValues& w, unsigned threads, std::size_t inFlight, const Take& take,
              std::size_t& evaluated) {
-        slots_.resize(window);
+        slots_.resize(inFlight);
         take_ = &take;
         std::vector<std::thread> workers;
         const auto stop = [&] {
@@ -175,7 +175,7 @@ private:
             Chunk& c = slots_[i % slots_.size()];
             c.nearerThan = nearest_;
             lock.unlock();
-            Walk(i, c);
+            SearchChunk(i, c);
             lock.lock();
             c.done = true;
             if (c.error && stopAt_ > i + 1) stopAt_ = i + 1;
@@ -197,7 +197,7 @@ private:
                 if (c.sink) (*take_)(*c.sink);  // none where making it failed
                 if (!c.error) c.sink.reset();
             } catch (const StopAt& stop) {
-                WalkTo(c, stop);
+                SearchChunkTo(c, stop);
                 stopped = true;
             } catch (...) {
                 failed = std::current_exception();
@@ -238,7 +238,7 @@ private:
         }
     }
 
-    void Walk(std::size_t i, Chunk& c) {
+    void SearchChunk(std::size_t i, Chunk& c) {
         Bounds(i, c.min, c.max);
         c.w = start_;
         c.w.RlMin = c.min;
@@ -268,7 +268,7 @@ private:
 
     // The chunk walked again from the end state of the chunk before, to its listed pair stop.pair,
     // where stop.error ends it.
-    void WalkTo(Chunk& c, const StopAt& stop) {
+    void SearchChunkTo(Chunk& c, const StopAt& stop) {
         c.w = before_;
         c.w.RlMin = c.min;
         c.w.RlMax = c.max;
@@ -386,9 +386,9 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
     const std::size_t count = runner.Count();
     if (count <= 1) return Alone(w, variable, options, make, take);
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(settings.jobs, count));
-    const std::size_t window = settings.window != 0 ? settings.window : 2 * std::size_t{threads};
+    const std::size_t inFlight = settings.inFlight != 0 ? settings.inFlight : 2 * std::size_t{threads};
     std::size_t evaluated = 0;
-    if (!runner.Run(w, threads, window, take, evaluated)) return Alone(w, variable, options, make, take);
+    if (!runner.Run(w, threads, inFlight, take, evaluated)) return Alone(w, variable, options, make, take);
     return evaluated;
 }
 

@@ -25,7 +25,7 @@ public:
 struct Settings {
     unsigned jobs = 1;          // threads walking chunks; 1: the search alone on the calling thread
     std::size_t chunkRows = 0;  // lower resistor rows a chunk; 0: chosen from the rows and upper values
-    std::size_t window = 0;     // chunks walked or waiting at a time; 0: twice the threads
+    std::size_t inFlight = 0;   // chunks walked or waiting at a time; 0: twice the threads
     // A search that may evaluate more pairs than this (rows times upper values) runs alone.
     std::uint64_t pairLimit = std::numeric_limits<std::uint64_t>::max();
 };
@@ -53,7 +53,7 @@ struct StopAt {
 // a sink of make's on settings.jobs threads, then passed to take in order: the concatenated
 // pairs, the stats (options.stats; their count of nearer pairs aside, each chunk's own), the count, the fault
 // and its position, and the end state of w are those of the search on one thread, bit for bit. A fixed lower
-// resistor, one row or one thread run the search alone. At most settings.window chunks are held at a time.
+// resistor, one row or one thread run the search alone. At most settings.inFlight chunks are held at a time.
 std::size_t Search(Divider::WorkingValues& w, Divider::Variable variable, Divider::SearchOptions options,
                    const Settings& settings, const SinkFactory& make, const Take& take);
 

@@ -63,7 +63,7 @@ inline constexpr std::size_t kResistorSeries = 3;  // kAll[0..2]
 
 // A Resistor series' members of one decade as two-digit codes (10 to 91), each with the
 // inclusive upper mantissa of its rounding band (Resistor.h).
-struct Decade {
+struct ResistorCodes {
     const std::uint8_t* codes;
     const long double* upper;
     int count;
@@ -83,15 +83,15 @@ inline constexpr long double kE24Upper[] = {1.05L, 1.15L, 1.25L, 1.4L,  1.55L, 1
                                             2.3L,  2.55L, 2.85L, 3.15L, 3.45L, 3.75L, 4.1L,  4.5L,
                                             4.9L,  5.35L, 5.9L,  6.5L,  7.2L,  7.85L, 8.65L, 9.55L};
 
-inline constexpr Decade kDecades[kResistorSeries] = {
+inline constexpr ResistorCodes kResistorCodes[kResistorSeries] = {
     {kE6, kE6Upper, 6},
     {kE12, kE12Upper, 12},
     {kE24, kE24Upper, 24},
 };
 }  // namespace detail
 
-constexpr const Decade& DecadeOf(std::uint8_t reihe) {
-    return detail::kDecades[reihe < kResistorSeries ? reihe : kResistorSeries - 1];
+constexpr const ResistorCodes& ResistorCodesOf(std::uint8_t reihe) {
+    return detail::kResistorCodes[reihe < kResistorSeries ? reihe : kResistorSeries - 1];
 }
 
 // Three-digit codes of one decade, 100 to 988 (E48, E96, E192).

@@ -12,21 +12,21 @@ using X = Extended::CheckedReal;  // short name for formulas
 
 float Parallel(float a, float b) { return Store(X(a) * b / (X(a) + b)); }
 
-float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked, bool bottomChecked) {
+float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChecked, bool bottomChecked) {
     using Divider::Variable;
     using Divider::Branch::TapOrder;
     using Divider::Branch::Voltage;
     X u = 0;
-    if (w.ParSel == 1 || w.ParSel == 2) {
+    if (w.ParSel == Divider::Selection::Lower || w.ParSel == Divider::Selection::Upper) {
         const X uh = w.Uh, um = w.Um, ul = w.Ul;
-        const bool lower = w.ParSel == 1;
+        const bool lower = w.ParSel == Divider::Selection::Lower;
         const X rp = lower ? Parallel(w.Rl, w.ParR) : Parallel(w.Ru, w.ParR);
         const X ru = lower ? X(w.Ru) : rp;
         const X rl = lower ? rp : X(w.Rl);
         if (topChecked) u = Voltage<Variable::Top>(uh, um, ul, ru, rl);
-        if (middleChecked)
-            u = lower ? Voltage<Variable::Middle>(uh, um, ul, ru, rl)
-                      : Voltage<Variable::Middle, TapOrder::MultiplyFirst>(uh, um, ul, ru, rl);
+        if (tapChecked)
+            u = lower ? Voltage<Variable::Tap>(uh, um, ul, ru, rl)
+                      : Voltage<Variable::Tap, TapOrder::MultiplyFirst>(uh, um, ul, ru, rl);
         if (bottomChecked) u = Voltage<Variable::Bottom>(uh, um, ul, ru, rl);
     }
     return Store(u);

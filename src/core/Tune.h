@@ -9,10 +9,10 @@ namespace Tune {
 // a and b in parallel, a*b/(a+b) in extended precision, stored as float.
 float Parallel(float a, float b);
 
-// The divider's voltage with the resistor of w.ParSel (1 lower, 2 upper) paralleled
-// by w.ParR. The checked result voltages are tried in the order top, middle, bottom
-// and the last one checked wins; 0 when ParSel is 0 or none is checked.
-float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool middleChecked, bool bottomChecked);
+// The divider's voltage with the resistor of w.ParSel (Selection::Lower or Selection::Upper) paralleled
+// by w.ParR. The checked result voltages are tried in the order top, tap, bottom
+// and the last one checked wins; 0 when ParSel is Selection::None or none is checked.
+float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChecked, bool bottomChecked);
 
 // Fills ParTable[0..maxIndex] from the series of w.Reihe: entry maxIndex is ParLow rounded to
 // the series, each entry above it the next higher series value, so index 0 holds the highest.

@@ -31,7 +31,7 @@ SearchRun RunSearch(Divider::WorkingValues& w, Variable v, bool ruFixed = false,
 
 TEST(DividerSearch, DefaultSearchListsTheKnownPair) {
     auto w = Divider::DefaultSearchInputs();
-    const SearchRun run = RunSearch(w, Variable::Middle);
+    const SearchRun run = RunSearch(w, Variable::Tap);
     EXPECT_EQ(run.fault, "");
     EXPECT_EQ(run.pairs, 168u * 168u);
     const std::string expected = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
@@ -57,7 +57,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
         std::size_t perResistor;
     } series[] = {{0, 42}, {1, 84}, {2, 168}};
     for (const auto& s : series) {
-        for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+        for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
             auto w = Divider::DefaultSearchInputs();
             w.Reihe = s.reihe;
             w.MaxErr = 1e30f;
@@ -73,7 +73,7 @@ TEST(DividerSearch, PairCountsBySeriesAndBranch) {
 TEST(DividerSearch, TenVoltErrorListsEveryPairInOrder) {
     auto w = Divider::DefaultSearchInputs();
     w.MaxErr = 10.0f;
-    const SearchRun run = RunSearch(w, Variable::Middle);
+    const SearchRun run = RunSearch(w, Variable::Tap);
     ASSERT_EQ(run.lines.size(), 28224u);
     EXPECT_EQ(run.lines.front().substr(0, 16), "   1.00    1.00 ");
     EXPECT_EQ(run.lines[1].substr(0, 16), "   1.00    1.10 ");
@@ -85,7 +85,7 @@ TEST(DividerSearch, FixedResistors) {
     w.MaxErr = 10.0f;
     w.Ru = 4700.0f;
     w.Rl = 1600.0f;
-    SearchRun run = RunSearch(w, Variable::Middle, true, true);
+    SearchRun run = RunSearch(w, Variable::Tap, true, true);
     EXPECT_EQ(run.pairs, 1u);
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0], "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m");
@@ -112,7 +112,7 @@ TEST(DividerSearch, DeviationEqualToTheErrorIsListed) {
         w.Ul = 0.0f;
         w.Ru = w.Rl = 1000.0f;
         w.MaxErr = maxErr;
-        const SearchRun run = RunSearch(w, Variable::Middle, true, true);
+        const SearchRun run = RunSearch(w, Variable::Tap, true, true);
         EXPECT_EQ(run.lines.size(), maxErr == 0.5f ? 1u : 0u);
     }
 }
@@ -140,11 +140,11 @@ TEST(DividerSearch, BranchFormulasAndTolerances) {
 }
 
 TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
-    // Ru 0 in the middle branch gives U = Uh, then stepping 0 divides by zero.
+    // Ru 0 in the tap branch gives U = Uh, then stepping 0 divides by zero.
     auto w = Divider::DefaultSearchInputs();
     w.RuMin = 0.0f;
     w.MaxErr = 10.0f;
-    SearchRun run = RunSearch(w, Variable::Middle);
+    SearchRun run = RunSearch(w, Variable::Tap);
     EXPECT_EQ(run.fault, "Floating point division by zero");
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0].substr(36, 8), "   5.000");
@@ -164,14 +164,14 @@ TEST(DividerSearch, FaultsEndTheSearchKeepingTheLinesSoFar) {
     w = Divider::DefaultSearchInputs();
     w.RuMin = -5.0f;
     w.MaxErr = 1e30f;
-    run = RunSearch(w, Variable::Middle);
+    run = RunSearch(w, Variable::Tap);
     EXPECT_EQ(run.fault, "Invalid floating point operation");
     EXPECT_EQ(run.lines.size(), 1u);
 
-    // Both resistors 0 in the middle branch: 0/0.
+    // Both resistors 0 in the tap branch: 0/0.
     w = Divider::DefaultSearchInputs();
     w.Ru = w.Rl = 0.0f;
-    run = RunSearch(w, Variable::Middle, true, true);
+    run = RunSearch(w, Variable::Tap, true, true);
     EXPECT_EQ(run.fault, "Floating point division by zero");
 }
 
@@ -190,7 +190,7 @@ TEST(DividerSearch, UnmetMaximaStillEnd) {
         auto w = Divider::DefaultSearchInputs();
         w.RuMin = w.RlMin = c.min;
         w.RuMax = w.RlMax = c.max;
-        const SearchRun run = RunSearch(w, Variable::Middle);
+        const SearchRun run = RunSearch(w, Variable::Tap);
         EXPECT_EQ(run.fault, "");
         if (c.min >= 1.0f) {
             EXPECT_EQ(run.pairs, c.perResistor * c.perResistor) << c.min << ".." << c.max;
@@ -219,7 +219,7 @@ TEST(DividerSearch, BottomBranchLowerLoopPassesItsMaximum) {
 }
 
 TEST(DividerSearch, HeadersAndOrderCheck) {
-    EXPECT_STREQ(Divider::HeaderCaption(Variable::Middle),
+    EXPECT_STREQ(Divider::HeaderCaption(Variable::Tap),
                  "rlower    rupper  rsumm     error      Umiddle  Tolerance");
     EXPECT_STREQ(Divider::HeaderCaption(Variable::Top),
                  "rlower    rupper  rsumm     error      Utop  Tolerance");
@@ -246,7 +246,7 @@ TEST(DividerTables, SeriesItemsAndCreationValues) {
     EXPECT_EQ(w.Reihe, 2);
     EXPECT_EQ(w.Tol, 0.01f);
     EXPECT_EQ(w.MaxErr, 0.01f);
-    EXPECT_EQ(w.ParSel, 0);
+    EXPECT_EQ(w.ParSel, Divider::Selection::None);
     EXPECT_EQ(w.ParTable[50], 0.0f);
 }
 

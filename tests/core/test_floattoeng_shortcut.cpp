@@ -107,7 +107,7 @@ TEST(FloatToEngShortcut, MatchesTheFullRouteOnEveryLineOfTheAllPairsSearch) {
     int failures = 0;
     std::string expected;
     char text[40 + MyStrings::kTextRoom];
-    Divider::Search(w, Divider::Variable::Middle, {}, [&](const Divider::ListedPair& pair) {
+    Divider::Search(w, Divider::Variable::Tap, {}, [&](const Divider::ListedPair& pair) {
         const Real values[6] = {pair.rl, pair.ru, pair.total(), pair.deviation, pair.u, pair.spread};
         expected.clear();
         for (int k = 0; k < 6; ++k) {

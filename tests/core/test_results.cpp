@@ -36,21 +36,21 @@ TEST(Results, CurrentAndPowersPerBranch) {
         float uh, ul, u;
         double current;
     } cases[] = {
-        {Variable::Middle, 5, 1, 2, 4.0 / 1000},
+        {Variable::Tap, 5, 1, 2, 4.0 / 1000},
         {Variable::Top, 5, 1, 9, 8.0 / 1000},      // solved top 9
         {Variable::Bottom, 5, 1, -3, 8.0 / 1000},  // solved bottom -3
-        {Variable::Middle, 0, 5, 2, -5.0 / 1000},  // a falling divider
+        {Variable::Tap, 0, 5, 2, -5.0 / 1000},     // a falling divider
     };
     for (const auto& c : cases) {
         w.Uh = c.uh;
         w.Ul = c.ul;
-        const auto row = Results::MakeRow(w, c.v, Pair(250, 750, c.u, 2.1f, 1.9f));
-        EXPECT_DOUBLE_EQ(row.currentA, c.current);
-        EXPECT_DOUBLE_EQ(row.upperPowerW, c.current * c.current * 750);
-        EXPECT_DOUBLE_EQ(row.lowerPowerW, c.current * c.current * 250);
-        EXPECT_EQ(row.voltageMinV, 1.9f);
-        EXPECT_EQ(row.voltageMaxV, 2.1f);
-        EXPECT_EQ(row.voltageV, c.u);
+        const auto figures = Results::MakeFigures(w, c.v, Pair(250, 750, c.u, 2.1f, 1.9f));
+        EXPECT_DOUBLE_EQ(figures.currentA, c.current);
+        EXPECT_DOUBLE_EQ(figures.upperPowerW, c.current * c.current * 750);
+        EXPECT_DOUBLE_EQ(figures.lowerPowerW, c.current * c.current * 250);
+        EXPECT_EQ(figures.voltageMinV, 1.9f);
+        EXPECT_EQ(figures.voltageMaxV, 2.1f);
+        EXPECT_EQ(figures.voltageV, c.u);
     }
 }
 
@@ -59,8 +59,8 @@ TEST(Results, CurrentAndPowersPerBranch) {
 TEST(Results, ShortestTextsReadBack) {
     Divider::WorkingValues w;
     w.Uh = 5;
-    const auto row = Results::MakeRow(w, Variable::Middle, Pair(10.2f, 29.8f, 1.275f, 0.1f, 0.3f));
-    const auto texts = Results::Texts(row);
+    const auto figures = Results::MakeFigures(w, Variable::Tap, Pair(10.2f, 29.8f, 1.275f, 0.1f, 0.3f));
+    const auto texts = Results::Texts(figures);
     EXPECT_EQ(texts[0], "10.2");
     EXPECT_EQ(texts[1], "29.8");
     EXPECT_EQ(texts[2], "40");  // not 39.999999046325684, 10.2f + 29.8f
@@ -68,22 +68,22 @@ TEST(Results, ShortestTextsReadBack) {
     EXPECT_EQ(texts[6], "0.1");
     float f = 0;
     std::from_chars(texts[5].data(), texts[5].data() + texts[5].size(), f);
-    EXPECT_EQ(f, row.spreadV);
+    EXPECT_EQ(f, figures.spreadV);
     double d = 0;
     std::from_chars(texts[8].data(), texts[8].data() + texts[8].size(), d);
-    EXPECT_EQ(d, row.currentA);
+    EXPECT_EQ(d, figures.currentA);
     EXPECT_EQ(Results::Shortest(1e7f), "1e+07");
 }
 
 TEST(Results, CsvUnderPointAndComma) {
     Divider::WorkingValues w;
     w.Uh = 5;
-    const auto row = Results::MakeRow(w, Variable::Middle, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
+    const auto figures = Results::MakeFigures(w, Variable::Tap, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
     std::string point, comma;
     Results::AppendCsvHeader(point);
-    Results::AppendCsvRow(point, row);
+    Results::AppendCsvFigures(point, figures);
     Results::AppendCsvHeader(comma, ';');
-    Results::AppendCsvRow(comma, row, ';', ',');
+    Results::AppendCsvFigures(comma, figures, ';', ',');
     EXPECT_EQ(point.substr(0, point.find('\n')),
               "lower_ohm,upper_ohm,total_ohm,deviation_v,voltage_v,spread_v,voltage_min_v,voltage_max_v,"
               "current_a,upper_power_w,lower_power_w");
@@ -114,12 +114,12 @@ TEST(Results, DecimalSumOfTexts) {
     for (const auto& c : cases) EXPECT_EQ(Results::DecimalSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
-TEST(Results, JsonRowAndStrings) {
+TEST(Results, JsonFiguresAndStrings) {
     Divider::WorkingValues w;
     w.Uh = 5;
-    const auto row = Results::MakeRow(w, Variable::Middle, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
+    const auto figures = Results::MakeFigures(w, Variable::Tap, Pair(1600, 4700, 1.2698413f, 1.25f, 1.2875f));
     std::string json;
-    Results::AppendJsonRow(json, row);
+    Results::AppendJsonFigures(json, figures);
     EXPECT_EQ(json.substr(0, 57), "{\"lower_ohm\": 1600, \"upper_ohm\": 4700, \"total_ohm\": 6300,");
     EXPECT_EQ(json.back(), '}');
     EXPECT_EQ(Results::JsonString(std::string("a\"b\\c\n\0", 7)), "\"a\\\"b\\\\c\\u000a\\u0000\"");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A search split in chunks over threads against the search on one: the same lines in the same
 // order, byte for byte, the same stats, count, end state and fault, for every thread count,
-// chunk size and window.
+// chunk size and chunks in flight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +29,8 @@
 
 namespace {
 
+using Divider::Stepping;
 using Divider::Variable;
-using Divider::Walk;
 using TestSupport::BitsOf;
 using TestSupport::Differences;
 
@@ -43,24 +43,24 @@ struct Outcome {
     Divider::WorkingValues w;
 };
 
-struct Job {
+struct SearchCase {
     const char* name;
     Divider::WorkingValues w;
     Variable variable;
     Divider::SearchOptions options;
 };
 
-Outcome OneThread(const Job& job) {
+Outcome OneThread(const SearchCase& search) {
     Outcome o;
-    o.w = job.w;
-    Divider::SearchOptions options = job.options;
+    o.w = search.w;
+    Divider::SearchOptions options = search.options;
     options.stats = &o.stats;
     try {
-        o.evaluated =
-            Divider::Search(o.w, job.variable, options, Divider::PairSink([&](const Divider::ListedPair& p) {
-                                o.lines.emplace_back(p.line);
-                                o.pairs.emplace_back(p.rl, p.ru);
-                            }));
+        o.evaluated = Divider::Search(o.w, search.variable, options,
+                                      Divider::PairSink([&](const Divider::ListedPair& p) {
+                                          o.lines.emplace_back(p.line);
+                                          o.pairs.emplace_back(p.rl, p.ru);
+                                      }));
     } catch (const Extended::Fault& f) {
         o.fault = f.message();
     }
@@ -93,19 +93,20 @@ private:
 struct Split {
     unsigned jobs;
     std::size_t chunkRows;
-    std::size_t window;
+    std::size_t inFlight;
 };
 
-Outcome Chunked(const Job& job, const Split& split, int& mostAlive) {
+Outcome Chunked(const SearchCase& search, const Split& split, int& mostAlive) {
     Outcome o;
-    o.w = job.w;
-    Divider::SearchOptions options = job.options;
+    o.w = search.w;
+    Divider::SearchOptions options = search.options;
     options.stats = &o.stats;
     std::atomic<int> alive{0}, most{0}, taking{0};
-    const SearchJobs::Settings settings{split.jobs, split.chunkRows, split.window};
+    const SearchJobs::Settings settings{split.jobs, split.chunkRows, split.inFlight};
     try {
         o.evaluated = SearchJobs::Search(
-            o.w, job.variable, options, settings, [&](bool) { return std::make_unique<Lines>(alive, most); },
+            o.w, search.variable, options, settings,
+            [&](bool) { return std::make_unique<Lines>(alive, most); },
             [&](SearchJobs::ChunkSink& sink) {
                 EXPECT_EQ(++taking, 1) << "two takes at once";  // on worker threads, one at a time
                 auto& lines = static_cast<Lines&>(sink);
@@ -135,7 +136,7 @@ Divider::WorkingValues Inputs(float rlMin, float rlMax, float ruMin, float ruMax
 
 Divider::SearchOptions Walking(ESeries::Id series) {
     Divider::SearchOptions o;
-    Divider::WalkSeries(o, series);
+    Divider::UseSeries(o, series);
     return o;
 }
 
@@ -143,72 +144,70 @@ const std::vector<float> kListed = {1.0f,   1.5f,   2.2f,   3.3f,   4.7f,  6.8f,
                                     15.0f,  22.0f,  33.0f,  47.0f,  68.0f, 100.0f, 150.0f,
                                     220.0f, 330.0f, 470.0f, 680.0f, 1e3f};
 
-std::vector<Job> Jobs() {
+std::vector<SearchCase> SearchCases() {
     using ESeries::Id;
-    std::vector<Job> jobs;
-    jobs.push_back({"E24 tap", Inputs(1, 10e6f, 1, 10e6f, Id::E24), Variable::Middle, Walking(Id::E24)});
-    jobs.push_back(
-        {"E192 tap", Inputs(1e3f, 20e3f, 1e3f, 20e3f, Id::E192), Variable::Middle, Walking(Id::E192)});
+    std::vector<SearchCase> cases;
+    cases.push_back({"E24 tap", Inputs(1, 10e6f, 1, 10e6f, Id::E24), Variable::Tap, Walking(Id::E24)});
+    cases.push_back(
+        {"E192 tap", Inputs(1e3f, 20e3f, 1e3f, 20e3f, Id::E192), Variable::Tap, Walking(Id::E192)});
     auto top = Inputs(10, 10e3f, 100, 100e3f, ESeries::Id::E96, 0.02f);
     top.Uh = 12.0f;
     top.Um = 3.3f;
-    jobs.push_back({"E96 top", top, Variable::Top, Walking(Id::E96)});
+    cases.push_back({"E96 top", top, Variable::Top, Walking(Id::E96)});
     // The maximum is a member: the bottom branch walks it.
     auto bottom = Inputs(100, 1e3f, 100, 10e3f, Id::E48, 0.05f);
     bottom.Uh = 12.0f;
     bottom.Um = 5.0f;
     bottom.Ul = -3.0f;
-    jobs.push_back({"E48 bottom", bottom, Variable::Bottom, Walking(Id::E48)});
-    jobs.push_back({"E12 bottom, maximum off the series", Inputs(1, 5000, 1, 1e3f, Id::E12, 0.1f),
-                    Variable::Bottom, Walking(Id::E12)});
+    cases.push_back({"E48 bottom", bottom, Variable::Bottom, Walking(Id::E48)});
+    cases.push_back({"E12 bottom, maximum off the series", Inputs(1, 5000, 1, 1e3f, Id::E12, 0.1f),
+                     Variable::Bottom, Walking(Id::E12)});
     Divider::SearchOptions comma = Walking(Id::E24);
     comma.separator = ',';  // every chunk's lines take it
-    jobs.push_back(
-        {"E24 tap, decimal comma", Inputs(1, 1e5f, 1, 1e5f, Id::E24, 0.1f), Variable::Middle, comma});
+    cases.push_back(
+        {"E24 tap, decimal comma", Inputs(1, 1e5f, 1, 1e5f, Id::E24, 0.1f), Variable::Tap, comma});
     Divider::SearchOptions listed;
-    listed.walk = Walk::Listed;
+    listed.stepping = Stepping::Listed;
     listed.values = &kListed;
-    jobs.push_back({"listed tap, minimum unlisted", Inputs(1.2f, 700, 0.9f, 1e3f, Id::E24, 1.0f),
-                    Variable::Middle, listed});
-    jobs.push_back({"listed bottom", Inputs(1.5f, 680, 1, 1e3f, Id::E24, 1.0f), Variable::Bottom, listed});
+    cases.push_back({"listed tap, minimum unlisted", Inputs(1.2f, 700, 0.9f, 1e3f, Id::E24, 1.0f),
+                     Variable::Tap, listed});
+    cases.push_back({"listed bottom", Inputs(1.5f, 680, 1, 1e3f, Id::E24, 1.0f), Variable::Bottom, listed});
     auto fixed = Inputs(1, 1e6f, 0, 0, Id::E24, 0.05f);
     fixed.Ru = 4.7e3f;
     Divider::SearchOptions fixedUpper = Walking(Id::E24);
     fixedUpper.ruFixed = true;
-    jobs.push_back({"fixed upper", fixed, Variable::Middle, fixedUpper});
+    cases.push_back({"fixed upper", fixed, Variable::Tap, fixedUpper});
     // Nothing within the error: the stats alone, ties of |deviation| across decades.
-    jobs.push_back(
-        {"closest only", Inputs(1, 1e6f, 1, 1e6f, Id::E24, -1), Variable::Middle, Walking(Id::E24)});
-    jobs.push_back(
-        {"every pair", Inputs(1, 1e4f, 1, 1e4f, Id::E6, 1e30f), Variable::Middle, Walking(Id::E6)});
+    cases.push_back({"closest only", Inputs(1, 1e6f, 1, 1e6f, Id::E24, -1), Variable::Tap, Walking(Id::E24)});
+    cases.push_back({"every pair", Inputs(1, 1e4f, 1, 1e4f, Id::E6, 1e30f), Variable::Tap, Walking(Id::E6)});
     // A tolerance above 1 takes the checked path; 2.5 ru - 0.5 rl divides by zero at rl 7.5,
     // ru 1.5: within the row, or at its first pair where the upper walk starts at 1.5.
     for (const float ruMin : {1.0f, 1.5f}) {
         auto w = Inputs(1, 1e3f, ruMin, 7, Id::E24, 1e30f);
         w.Tol = 1.5f;
-        jobs.push_back({ruMin == 1.0f ? "checked fault within a row" : "checked fault at a row's first pair",
-                        w, Variable::Middle, Walking(Id::E24)});
+        cases.push_back({ruMin == 1.0f ? "checked fault within a row" : "checked fault at a row's first pair",
+                         w, Variable::Tap, Walking(Id::E24)});
     }
     // The lower walk steps past the last member of the table.
-    jobs.push_back({"E192 past the table's end", Inputs(1e38f, FLT_MAX, 1, 100, Id::E192, 1e30f),
-                    Variable::Middle, Walking(Id::E192)});
+    cases.push_back({"E192 past the table's end", Inputs(1e38f, FLT_MAX, 1, 100, Id::E192, 1e30f),
+                     Variable::Tap, Walking(Id::E192)});
     // The upper walk's stepping faults on the first row.
-    jobs.push_back({"upper walk faults", Inputs(1, 100, 3.3e38f, FLT_MAX, Id::E192, 1e30f), Variable::Middle,
-                    Walking(Id::E192)});
-    return jobs;
+    cases.push_back({"upper walk faults", Inputs(1, 100, 3.3e38f, FLT_MAX, Id::E192, 1e30f), Variable::Tap,
+                     Walking(Id::E192)});
+    return cases;
 }
 
 TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
     const std::vector<Split> all = {{1, 0, 0}, {2, 0, 0}, {2, 1, 1}, {3, 2, 0}, {3, 5, 2},
                                     {8, 1, 0}, {8, 3, 4}, {8, 0, 1}, {8, 7, 16}};
     const std::vector<Split> few = {{2, 1, 1}, {3, 5, 2}, {8, 0, 1}};  // with short sweeps
-    for (const Job& job : Jobs()) {
-        const Outcome one = OneThread(job);
+    for (const SearchCase& search : SearchCases()) {
+        const Outcome one = OneThread(search);
         for (const Split& s : TestSupport::ShortSweeps() ? few : all) {
-            SCOPED_TRACE(std::string(job.name) + ", " + std::to_string(s.jobs) + " threads, rows " +
-                         std::to_string(s.chunkRows) + ", window " + std::to_string(s.window));
+            SCOPED_TRACE(std::string(search.name) + ", " + std::to_string(s.jobs) + " threads, rows " +
+                         std::to_string(s.chunkRows) + ", in flight " + std::to_string(s.inFlight));
             int mostAlive = 0;
-            const Outcome many = Chunked(job, s, mostAlive);
+            const Outcome many = Chunked(search, s, mostAlive);
             ASSERT_EQ(many.lines.size(), one.lines.size());
             EXPECT_TRUE(many.lines == one.lines);
             EXPECT_TRUE(many.pairs == one.pairs);
@@ -224,8 +223,8 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearch) {
             EXPECT_EQ(BitsOf(many.stats.closest.deviation), BitsOf(one.stats.closest.deviation));
             EXPECT_EQ(BitsOf(many.stats.closest.uTolA), BitsOf(one.stats.closest.uTolA));
             EXPECT_EQ(Differences(many.w, one.w), "");
-            const std::size_t window = s.window != 0 ? s.window : 2 * std::size_t{s.jobs};
-            EXPECT_LE(static_cast<std::size_t>(mostAlive), std::max<std::size_t>(window, 1));
+            const std::size_t inFlight = s.inFlight != 0 ? s.inFlight : 2 * std::size_t{s.jobs};
+            EXPECT_LE(static_cast<std::size_t>(mostAlive), std::max<std::size_t>(inFlight, 1));
         }
     }
 }
@@ -256,7 +255,7 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
     }
     for (const std::uint8_t series : {0, 2}) {
         for (const Bounds& b : kBounds) {
-            for (const Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+            for (const Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
                 SearchInput in{v, false, false, Divider::DefaultSearchInputs()};
                 in.w.Reihe = series;
                 in.w.RuMin = in.w.RlMin = b.min;
@@ -277,10 +276,10 @@ TEST(SearchJobs, ChunksGiveTheOneThreadSearchOnFuzzInputsAndBounds) {
         Divider::SearchOptions options;
         options.ruFixed = in.ruFixed;
         options.rlFixed = in.rlFixed;
-        const Job job{name.c_str(), in.w, in.variable, options};
-        const Outcome one = OneThread(job);
+        const SearchCase search{name.c_str(), in.w, in.variable, options};
+        const Outcome one = OneThread(search);
         int mostAlive = 0;
-        const Outcome many = Chunked(job, {3, 1, 2}, mostAlive);
+        const Outcome many = Chunked(search, {3, 1, 2}, mostAlive);
         SCOPED_TRACE(name);
         EXPECT_TRUE(many.lines == one.lines);
         EXPECT_EQ(many.fault, one.fault);
@@ -318,7 +317,7 @@ TEST(SearchJobs, WhatCannotSplitRunsAlone) {
         auto run = c.w;
         run.Rl = 100;
         SearchJobs::Search(
-            run, Variable::Middle, c.options, c.settings,
+            run, Variable::Tap, c.options, c.settings,
             [&](bool one) {
                 ++(one ? alone : apart);
                 return std::make_unique<Discard>();
@@ -338,30 +337,30 @@ TEST(SearchJobs, AChunkCostsItsRowsAlone) {
     std::vector<float> values;
     for (int i = 0; i < 400; ++i) values.push_back(1.0f + static_cast<float>(i) * 0.25f);
     Divider::SearchOptions listed;
-    listed.walk = Walk::Listed;
+    listed.stepping = Stepping::Listed;
     listed.values = &values;
     const struct {
         const char* name;
-        Job job;
+        SearchCase search;
         std::size_t rowPairs;
     } cases[] = {
-        {"listed", {"", Inputs(1, 1e3f, 1, 1e3f, ESeries::Id::E24, 0), Variable::Middle, listed}, 400},
+        {"listed", {"", Inputs(1, 1e3f, 1, 1e3f, ESeries::Id::E24, 0), Variable::Tap, listed}, 400},
         {"E192",
-         {"", Inputs(1, 1e6f, 1, 1e6f, ESeries::Id::E192, 0), Variable::Middle, Walking(ESeries::Id::E192)},
+         {"", Inputs(1, 1e6f, 1, 1e6f, ESeries::Id::E192, 0), Variable::Tap, Walking(ESeries::Id::E192)},
          6 * 192},
         {"E24 top",
          {"", Inputs(1, 1e6f, 1, 1e6f, ESeries::Id::E24, 0.01f), Variable::Top, Walking(ESeries::Id::E24)},
          6 * 24},
     };
     for (const auto& c : cases) {
-        const Outcome one = OneThread(c.job);
+        const Outcome one = OneThread(c.search);
         EXPECT_EQ(one.stats.upperWalks, 1u) << c.name;
         for (const Split& s : {Split{4, 1, 0}, Split{2, 3, 0}, Split{15, 0, 0}}) {
             int mostAlive = 0;
-            const Outcome many = Chunked(c.job, s, mostAlive);
+            const Outcome many = Chunked(c.search, s, mostAlive);
             EXPECT_EQ(many.stats.upperWalks, 1u) << c.name << ", " << s.jobs << " threads";
             // The chunks started before the first was taken may each look at a whole row.
-            const std::size_t early = (s.window != 0 ? s.window : 2 * s.jobs) + s.jobs;
+            const std::size_t early = (s.inFlight != 0 ? s.inFlight : 2 * s.jobs) + s.jobs;
             EXPECT_LE(many.stats.nearer, one.stats.nearer + 2 * early * c.rowPairs)
                 << c.name << ", " << s.jobs;
             EXPECT_EQ(many.stats.evaluated, one.stats.evaluated) << c.name;
@@ -375,31 +374,31 @@ TEST(SearchJobs, AChunkCostsItsRowsAlone) {
 // the same lines before it, count, stats and end state.
 TEST(SearchJobs, ATakeStoppingWithinItsChunkGivesTheOneThreadStop) {
     struct Full {};
-    const std::vector<Job> all = Jobs();
-    for (const Job& job : all) {
-        const Outcome whole = OneThread(job);
+    const std::vector<SearchCase> all = SearchCases();
+    for (const SearchCase& search : all) {
+        const Outcome whole = OneThread(search);
         if (!whole.fault.empty() || whole.lines.size() < 3) continue;
         for (const std::size_t at : {std::size_t{0}, whole.lines.size() / 3, whole.lines.size() - 1}) {
             Outcome one;
-            one.w = job.w;
-            Divider::SearchOptions options = job.options;
+            one.w = search.w;
+            Divider::SearchOptions options = search.options;
             options.stats = &one.stats;
-            EXPECT_THROW(Divider::Search(one.w, job.variable, options,
+            EXPECT_THROW(Divider::Search(one.w, search.variable, options,
                                          Divider::PairSink([&](const Divider::ListedPair& p) {
                                              if (one.lines.size() == at) throw Full{};
                                              one.lines.emplace_back(p.line);
                                          })),
                          Full);
             for (const Split& s : {Split{2, 1, 1}, Split{4, 3, 0}, Split{8, 0, 0}}) {
-                SCOPED_TRACE(std::string(job.name) + ", at " + std::to_string(at) + ", " +
+                SCOPED_TRACE(std::string(search.name) + ", at " + std::to_string(at) + ", " +
                              std::to_string(s.jobs) + " threads, rows " + std::to_string(s.chunkRows));
                 Outcome many;
-                many.w = job.w;
-                Divider::SearchOptions chunked = job.options;
+                many.w = search.w;
+                Divider::SearchOptions chunked = search.options;
                 chunked.stats = &many.stats;
                 std::atomic<int> alive{0}, most{0};
                 EXPECT_THROW(SearchJobs::Search(
-                                 many.w, job.variable, chunked, {s.jobs, s.chunkRows, s.window},
+                                 many.w, search.variable, chunked, {s.jobs, s.chunkRows, s.inFlight},
                                  [&](bool) { return std::make_unique<Lines>(alive, most); },
                                  [&](SearchJobs::ChunkSink& sink) {
                                      const auto& lines = static_cast<Lines&>(sink).lines;
@@ -424,15 +423,15 @@ TEST(SearchJobs, ATakeStoppingWithinItsChunkGivesTheOneThreadStop) {
     }
 }
 
-// The jobs above do what they are there for: faults after lines, at the places named.
+// The cases above do what they are there for: faults after lines, at the places named.
 TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
-    for (const Job& job : Jobs()) {
-        const Outcome one = OneThread(job);
-        const std::string name = job.name;
+    for (const SearchCase& search : SearchCases()) {
+        const Outcome one = OneThread(search);
+        const std::string name = search.name;
         if (name.rfind("checked fault", 0) == 0) {
             EXPECT_EQ(one.fault, Extended::kDivisionByZero) << name;
             ASSERT_FALSE(one.pairs.empty()) << name;
-            const bool withinRow = job.w.RuMin == 1.0f;
+            const bool withinRow = search.w.RuMin == 1.0f;
             const std::pair<float, float> last = withinRow ? std::pair{7.5f, 1.3f} : std::pair{6.8f, 6.8f};
             EXPECT_EQ(one.pairs.back(), last) << name;
             EXPECT_EQ(one.w.Rl, 7.5f) << name;
@@ -447,17 +446,17 @@ TEST(SearchJobs, TheFaultingJobsFaultMidWalk) {
     }
 }
 
-// What take throws ends the search there: the threads stop, no chunk past the window is made.
+// What take throws ends the search there: the threads stop, no chunk past those in flight is made.
 TEST(SearchJobs, ATakeThatThrowsStopsTheThreads) {
-    const Job job{"", Inputs(1, 10e6f, 1, 10e6f, ESeries::Id::E24, 1e30f), Variable::Middle,
-                  Walking(ESeries::Id::E24)};
+    const SearchCase search{"", Inputs(1, 10e6f, 1, 10e6f, ESeries::Id::E24, 1e30f), Variable::Tap,
+                            Walking(ESeries::Id::E24)};
     for (const unsigned threads : {2u, 8u}) {
         std::atomic<int> made{0};
         int taken = 0;
         struct Stop {};
-        auto w = job.w;
+        auto w = search.w;
         EXPECT_THROW(SearchJobs::Search(
-                         w, job.variable, job.options, {threads, 1, 3},
+                         w, search.variable, search.options, {threads, 1, 3},
                          [&](bool) {
                              ++made;
                              return std::make_unique<Discard>();

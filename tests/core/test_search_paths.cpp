@@ -113,7 +113,7 @@ TEST(SearchPaths, UncheckedEqualsCheckedOnRandomInputs) {
 TEST(SearchPaths, UncheckedEqualsCheckedOnTheBoundsTables) {
     for (std::uint8_t series : {0, 1, 2}) {
         for (const Bounds& b : kBounds) {
-            for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+            for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
                 for (const auto& [ruFixed, rlFixed] : {std::pair{false, false}, std::pair{false, true},
                                                        std::pair{true, false}, std::pair{true, true}}) {
                     SearchInput in{v, ruFixed, rlFixed, Divider::DefaultSearchInputs()};
@@ -166,30 +166,30 @@ WalkOutcome RunWalk(const Divider::WorkingValues& w, Variable v, Divider::Search
 // the search inside a replayed row, and for the other branches beside them.
 TEST(SearchPaths, ReplayedRowsEqualChecked) {
     if (!Extended::kRealIsLongDouble) GTEST_SKIP() << "the replayed rows are scanned apart on the x87 only";
-    using Divider::Walk;
+    using Divider::Stepping;
     const std::vector<float> listed = {1.5f, 2.2f, 3.3f, 4.7f, 6.8f, 10, 15, 22, 33, 47, 68, 100, 150, 220};
     const float kMax = std::numeric_limits<float>::max();
     const struct Case {
-        Walk walk;
+        Stepping stepping;
         ESeries::Id series;
         float ruMin, ruMax, rlMin, rlMax;
         float um, maxErr;
         bool ruFixed, rlFixed;
         std::size_t stopAfter;
     } cases[] = {
-        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, -1, false, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 2.5f, 1e30f, false, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E192, 1, 10e6f, 1, 10e6f, 3.3f, 1e-3f, false, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, 300},
-        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, true, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, true, false, SIZE_MAX},
-        {Walk::Members, ESeries::Id::E192, 1, 100, 3.3e38f, kMax, 1.275f, 1e30f, false, false, SIZE_MAX},
-        {Walk::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 0.05f, false, false, SIZE_MAX},
-        {Walk::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 1e30f, false, false, 40},
-        {Walk::Series, ESeries::Id::E24, 1, 10e6f, 1, 10e6f, 1.275f, 0.01f, false, false, SIZE_MAX},
-        {Walk::Series, ESeries::Id::E12, 3, 5e5f, 0.5f, 7e5f, 4.99f, -1, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, -1, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 2.5f, 1e30f, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 1, 10e6f, 1, 10e6f, 3.3f, 1e-3f, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 100, 1e4f, 100, 1e4f, 1.275f, 0.01f, false, false, 300},
+        {Stepping::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, false, true, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E96, 12.3f, 4567, 7.77f, 999, 0.2f, 0.002f, true, false, SIZE_MAX},
+        {Stepping::Members, ESeries::Id::E192, 1, 100, 3.3e38f, kMax, 1.275f, 1e30f, false, false, SIZE_MAX},
+        {Stepping::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 0.05f, false, false, SIZE_MAX},
+        {Stepping::Listed, ESeries::Id::E192, 2, 150, 1, 220, 1.275f, 1e30f, false, false, 40},
+        {Stepping::NextHigher, ESeries::Id::E24, 1, 10e6f, 1, 10e6f, 1.275f, 0.01f, false, false, SIZE_MAX},
+        {Stepping::NextHigher, ESeries::Id::E12, 3, 5e5f, 0.5f, 7e5f, 4.99f, -1, false, false, SIZE_MAX},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -206,18 +206,18 @@ TEST(SearchPaths, ReplayedRowsEqualChecked) {
         Divider::SearchOptions options;
         options.ruFixed = c.ruFixed;
         options.rlFixed = c.rlFixed;
-        if (c.walk == Walk::Listed) {
-            options.walk = Walk::Listed;
+        if (c.stepping == Stepping::Listed) {
+            options.stepping = Stepping::Listed;
             options.values = &listed;
-        } else if (c.walk == Walk::Members) {
-            Divider::WalkSeries(options, c.series);
+        } else if (c.stepping == Stepping::Members) {
+            Divider::UseSeries(options, c.series);
         } else {
             w.Reihe = ESeries::Reihe(c.series);
         }
         ASSERT_TRUE(Divider::FaultsImpossible(w, options));
-        for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+        for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
             // 1.8 M pairs (E192 1 to 10 Mohm): the tap branch only, and not with short sweeps
-            if (c.ruMax == 10e6f && c.walk == Walk::Members && (v != Variable::Middle || ShortSweeps()))
+            if (c.ruMax == 10e6f && c.stepping == Stepping::Members && (v != Variable::Tap || ShortSweeps()))
                 continue;
             for (bool withStats : {true, false}) {
                 SCOPED_TRACE("case " + std::to_string(index) + " variable " + std::to_string(int(v)) +
@@ -251,18 +251,18 @@ TEST(SearchPaths, EveryLineEqualsTheReferenceText) {
     for (float r = 1.0f; r < 10e6f; r = Resistor::StepUp(ESeries::Reihe(ESeries::Id::E24), r))
         walk.push_back(r);
     walk.push_back(10e6f);  // the lower walk of the bottom branch includes its maximum
-    for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+    for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
         Divider::WorkingValues w = Divider::DefaultSearchInputs();
-        w.MaxErr = v == Variable::Middle ? 10.0f : 1e30f;
+        w.MaxErr = v == Variable::Tap ? 10.0f : 1e30f;
         std::size_t lines = 0;
         std::size_t wrong = 0;
         Divider::Search(w, v, {}, [&](std::string_view line) {
             using FloatToEngReference::FloatToEng;
             const long double uh = w.Uh, um = w.Um, ul = w.Ul, ru = w.Ru, rl = w.Rl;
-            const float u = static_cast<float>(v == Variable::Middle ? ul + ((uh - ul) / (ru + rl)) * rl
-                                               : v == Variable::Top  ? ((um - ul) * ru) / rl + um
-                                                                     : um - ((uh - um) * rl) / ru);
-            const float target = v == Variable::Middle ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
+            const float u = static_cast<float>(v == Variable::Tap   ? ul + ((uh - ul) / (ru + rl)) * rl
+                                               : v == Variable::Top ? ((um - ul) * ru) / rl + um
+                                                                    : um - ((uh - um) * rl) / ru);
+            const float target = v == Variable::Tap ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
             const float deviation = static_cast<float>(static_cast<long double>(u) - target);
             const std::string expected = FloatToEng(2, 7, true, w.Rl) + " " + FloatToEng(2, 7, true, w.Ru) +
                                          " " + FloatToEng(3, 8, true, rl + ru) + "  " +

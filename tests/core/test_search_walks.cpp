@@ -13,12 +13,12 @@
 #include "Sanitized.h"
 #include "Series.h"
 
+using Divider::Stepping;
 using Divider::Variable;
-using Divider::Walk;
 
 namespace {
 
-struct Walked {
+struct Outcome {
     std::vector<Divider::PairValues> pairs;
     std::vector<std::string> lines;
     std::vector<std::pair<float, float>> walked;  // (rl, ru) of every pair, with MaxErr huge
@@ -27,8 +27,8 @@ struct Walked {
     std::string fault;
 };
 
-Walked Search(Divider::WorkingValues w, Variable v, Divider::SearchOptions o) {
-    Walked run;
+Outcome Search(Divider::WorkingValues w, Variable v, Divider::SearchOptions o) {
+    Outcome run;
     o.stats = &run.stats;
     try {
         run.evaluated = Divider::Search(w, v, o, Divider::PairSink([&](const Divider::ListedPair& p) {
@@ -42,7 +42,7 @@ Walked Search(Divider::WorkingValues w, Variable v, Divider::SearchOptions o) {
     return run;
 }
 
-const Variable kBranches[] = {Variable::Middle, Variable::Top, Variable::Bottom};
+const Variable kBranches[] = {Variable::Tap, Variable::Top, Variable::Bottom};
 
 // The values handed out are the ones the line shows, and the line-only search gives the same lines.
 TEST(SearchPairs, ValuesMatchTheLines) {
@@ -51,7 +51,7 @@ TEST(SearchPairs, ValuesMatchTheLines) {
         w.Um = 2.5f;
         w.MaxErr = 0.02f;
         w.RlMax = w.RuMax = 1e4f;
-        const Walked run = Search(w, v, {});
+        const Outcome run = Search(w, v, {});
         ASSERT_FALSE(run.pairs.empty());
         std::vector<std::string> lines;
         auto w2 = w;
@@ -62,7 +62,7 @@ TEST(SearchPairs, ValuesMatchTheLines) {
             std::string line;
             Divider::AppendResultLine(line, p);
             EXPECT_EQ(line, run.lines[i]);
-            const float target = v == Variable::Middle ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
+            const float target = v == Variable::Tap ? w.Um : v == Variable::Top ? w.Uh : w.Ul;
             EXPECT_EQ(p.deviation, Extended::ToFloat(Extended::Real(p.u) - target));
             EXPECT_EQ(p.spread, std::fabs(p.uTolB - p.uTolA));
             EXPECT_LE(std::fabs(p.deviation), w.MaxErr);
@@ -89,9 +89,9 @@ TEST(SearchPairs, LinesTakeTheGivenSeparator) {
             w.Rl = 4.7e3f;
             Divider::SearchOptions options;
             options.rlFixed = fixed;
-            const Walked point = Search(w, v, options);
+            const Outcome point = Search(w, v, options);
             options.separator = ',';
-            const Walked comma = Search(w, v, options);
+            const Outcome comma = Search(w, v, options);
             ASSERT_EQ(comma.lines.size(), point.lines.size());
             ASSERT_FALSE(point.lines.empty());
             std::size_t differ = 0;
@@ -117,16 +117,16 @@ TEST(SearchWalks, ListedValues) {
         bool ruFixed;
         std::vector<float> lower, upper;
     } cases[] = {
-        {Variable::Middle, 3, 20, false, {5, 10}, {5, 10}},
+        {Variable::Tap, 3, 20, false, {5, 10}, {5, 10}},
         {Variable::Bottom, 3, 20, false, {5, 10, 20}, {5, 10}},
         {Variable::Bottom, 3, 19, false, {5, 10}, {5, 10}},  // 20 passes 19: not evaluated
-        {Variable::Middle, 1, 1000, false, {2, 5, 10, 20, 50}, {2, 5, 10, 20, 50}},
-        {Variable::Middle, 50, 1, false, {50}, {50}},   // a minimum above the maximum: one pass
-        {Variable::Middle, 40, 1, false, {}, {}},       // ... not listed: none
-        {Variable::Middle, 11, 15, false, {}, {}},      // the next value passes the maximum: none
-        {Variable::Bottom, 11, 20, true, {20}, {7}},    // the lower one reaches it
-        {Variable::Middle, 10, 10, false, {10}, {10}},  // the minimum listed, on the maximum
-        {Variable::Middle, 3, 20, true, {5, 10}, {7}},  // a fixed resistor stays fixed
+        {Variable::Tap, 1, 1000, false, {2, 5, 10, 20, 50}, {2, 5, 10, 20, 50}},
+        {Variable::Tap, 50, 1, false, {50}, {50}},    // a minimum above the maximum: one pass
+        {Variable::Tap, 40, 1, false, {}, {}},        // ... not listed: none
+        {Variable::Tap, 11, 15, false, {}, {}},       // the next value passes the maximum: none
+        {Variable::Bottom, 11, 20, true, {20}, {7}},  // the lower one reaches it
+        {Variable::Tap, 10, 10, false, {10}, {10}},   // the minimum listed, on the maximum
+        {Variable::Tap, 3, 20, true, {5, 10}, {7}},   // a fixed resistor stays fixed
     };
     for (const auto& c : cases) {
         auto w = Divider::DefaultSearchInputs();
@@ -136,9 +136,9 @@ TEST(SearchWalks, ListedValues) {
         w.Ru = 7;
         Divider::SearchOptions o;
         o.ruFixed = c.ruFixed;
-        o.walk = Walk::Listed;
+        o.stepping = Stepping::Listed;
         o.values = &values;
-        const Walked run = Search(w, c.v, o);
+        const Outcome run = Search(w, c.v, o);
         std::vector<std::pair<float, float>> expected;
         for (float rl : c.lower)
             for (float ru : c.upper) expected.emplace_back(rl, ru);
@@ -149,9 +149,9 @@ TEST(SearchWalks, ListedValues) {
     auto w = Divider::DefaultSearchInputs();
     w.RuMin = 60;
     Divider::SearchOptions o;
-    o.walk = Walk::Listed;
+    o.stepping = Stepping::Listed;
     o.values = &values;
-    const Walked run = Search(w, Variable::Middle, o);
+    const Outcome run = Search(w, Variable::Tap, o);
     EXPECT_EQ(run.evaluated, 0u);
     EXPECT_FALSE(run.stats.any);
 }
@@ -165,9 +165,9 @@ TEST(SearchWalks, SeriesMembers) {
             if (id == ESeries::Id::E192 && v != Variable::Bottom) continue;
             if (id != ESeries::Id::E48 && TestSupport::ShortSweeps()) continue;
             Divider::SearchOptions o;
-            o.walk = Walk::Members;
+            o.stepping = Stepping::Members;
             o.values = &ESeries::Members(id);
-            const Walked run = Search(Divider::DefaultSearchInputs(), v, o);
+            const Outcome run = Search(Divider::DefaultSearchInputs(), v, o);
             EXPECT_EQ(run.evaluated, static_cast<std::size_t>(n) * (v == Variable::Bottom ? n + 1 : n));
             EXPECT_EQ(run.fault, "");
         }
@@ -179,9 +179,9 @@ TEST(SearchWalks, SeriesMembers) {
     w.Rl = 1000;
     Divider::SearchOptions o;
     o.rlFixed = true;
-    o.walk = Walk::Members;
+    o.stepping = Stepping::Members;
     o.values = &ESeries::Members(ESeries::Id::E96);
-    const Walked run = Search(w, Variable::Middle, o);
+    const Outcome run = Search(w, Variable::Tap, o);
     const std::vector<std::pair<float, float>> expected = {{1000, 5}, {1000, 5.11f}, {1000, 5.23f}};
     EXPECT_EQ(run.walked, expected);
 }
@@ -204,15 +204,15 @@ TEST(SearchWalks, FaultsKeepTheCount) {
         w.RuMax = c.ruMax == 3.4e38f ? std::numeric_limits<float>::max() : c.ruMax;
         Divider::SearchOptions o;
         o.rlFixed = true;
-        o.walk = Walk::Members;
+        o.stepping = Stepping::Members;
         o.values = &ESeries::Members(ESeries::Id::E192);
-        const Walked run = Search(w, Variable::Middle, o);
+        const Outcome run = Search(w, Variable::Tap, o);
         EXPECT_EQ(run.fault, c.fault) << c.ruMin;
         EXPECT_EQ(run.stats.evaluated, c.evaluated) << c.ruMin;
     }
 }
 
-// WalkSeries steps through the decades as it reaches them, as the walk over the whole member
+// UseSeries steps through the decades as it reaches them, as the walk over the whole member
 // table did: the same pairs, lines, count and fault, across decade edges and at the range's ends.
 TEST(SearchWalks, SeriesWalkAsTheWholeTable) {
     constexpr float kMax = std::numeric_limits<float>::max();
@@ -221,15 +221,15 @@ TEST(SearchWalks, SeriesWalkAsTheWholeTable) {
         Variable v;
         float ruMin, ruMax, rlMin, rlMax;
     } cases[] = {
-        {ESeries::Id::E192, Variable::Middle, 1e4f, 1e4f, 4.7e3f, 4.7e3f},  // one pair
+        {ESeries::Id::E192, Variable::Tap, 1e4f, 1e4f, 4.7e3f, 4.7e3f},  // one pair
         {ESeries::Id::E192, Variable::Bottom, 9.5f, 10.6f, 0.95f, 1e3f},
         {ESeries::Id::E96, Variable::Top, 9.7e-3f, 1.1e-1f, 9.8e5f, 1.02e6f},
-        {ESeries::Id::E48, Variable::Middle, 3e-45f, 1e-43f, 1e-44f, 2e-44f},  // denormals
-        {ESeries::Id::E48, Variable::Middle, 9.87f, 10.0f, 0.0999f, 0.1001f},  // off the members
-        {ESeries::Id::E192, Variable::Middle, 3.3e38f, kMax, 1, 1.2f},         // the upper one overflows
-        {ESeries::Id::E96, Variable::Middle, 1, 1.5f, 3.3e38f, kMax},          // the lower one
-        {ESeries::Id::E192, Variable::Middle, 0, 10, 1, 2},                    // stepping 0
-        {ESeries::Id::E96, Variable::Middle, 1, 2, -2, 2},                     // stepping below 0
+        {ESeries::Id::E48, Variable::Tap, 3e-45f, 1e-43f, 1e-44f, 2e-44f},  // denormals
+        {ESeries::Id::E48, Variable::Tap, 9.87f, 10.0f, 0.0999f, 0.1001f},  // off the members
+        {ESeries::Id::E192, Variable::Tap, 3.3e38f, kMax, 1, 1.2f},         // the upper one overflows
+        {ESeries::Id::E96, Variable::Tap, 1, 1.5f, 3.3e38f, kMax},          // the lower one
+        {ESeries::Id::E192, Variable::Tap, 0, 10, 1, 2},                    // stepping 0
+        {ESeries::Id::E96, Variable::Tap, 1, 2, -2, 2},                     // stepping below 0
     };
     for (const auto& c : cases) {
         auto w = Divider::DefaultSearchInputs();
@@ -239,12 +239,12 @@ TEST(SearchWalks, SeriesWalkAsTheWholeTable) {
         w.RlMin = c.rlMin;
         w.RlMax = c.rlMax;
         Divider::SearchOptions table;
-        table.walk = Walk::Members;
+        table.stepping = Stepping::Members;
         table.values = &ESeries::Members(c.id);
         Divider::SearchOptions series;
-        Divider::WalkSeries(series, c.id);
-        const Walked expected = Search(w, c.v, table);
-        const Walked run = Search(w, c.v, series);
+        Divider::UseSeries(series, c.id);
+        const Outcome expected = Search(w, c.v, table);
+        const Outcome run = Search(w, c.v, series);
         SCOPED_TRACE(std::string(ESeries::InfoOf(c.id).name) + " " + std::to_string(c.ruMin));
         EXPECT_EQ(run.walked, expected.walked);
         EXPECT_EQ(run.lines, expected.lines);
@@ -259,7 +259,7 @@ TEST(SearchStats, ClosestPair) {
     auto all = Divider::DefaultSearchInputs();
     all.MaxErr = 1e30f;
     all.RlMax = all.RuMax = 1e3f;
-    const Walked every = Search(all, Variable::Middle, {});
+    const Outcome every = Search(all, Variable::Tap, {});
     ASSERT_FALSE(every.pairs.empty());
     std::size_t best = 0;
     for (std::size_t i = 1; i < every.pairs.size(); ++i) {
@@ -267,7 +267,7 @@ TEST(SearchStats, ClosestPair) {
     }
     auto none = all;
     none.MaxErr = -1;
-    const Walked run = Search(none, Variable::Middle, {});
+    const Outcome run = Search(none, Variable::Tap, {});
     EXPECT_TRUE(run.pairs.empty());
     EXPECT_EQ(run.stats.evaluated, every.evaluated);
     ASSERT_TRUE(run.stats.any);

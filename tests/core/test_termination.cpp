@@ -38,7 +38,7 @@ struct Outcome {
     bool stopped = false;  // the cap was reached: the walk did not end
 };
 
-Outcome Walk(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed, std::size_t cap = kCap) {
+Outcome RunSearch(Divider::WorkingValues w, Variable v, bool ruFixed, bool rlFixed, std::size_t cap = kCap) {
     w.MaxErr = FLT_MAX;
     Outcome o;
     try {
@@ -93,9 +93,7 @@ Divider::WorkingValues Values(std::uint8_t series, float min, float max) {
     return w;
 }
 
-const char* Name(Variable v) {
-    return v == Variable::Middle ? "middle" : v == Variable::Top ? "top" : "bottom";
-}
+const char* Name(Variable v) { return v == Variable::Tap ? "tap" : v == Variable::Top ? "top" : "bottom"; }
 
 struct Expected {
     Range length;  // values evaluated
@@ -116,7 +114,7 @@ void ExpectWalk(const Outcome& o, const Expected& e) {
 TEST(SearchTermination, WalksEndWithTheirImpliedPairCounts) {
     for (std::uint8_t series : {0, 1, 2}) {
         for (const Bounds& b : kBounds) {
-            for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+            for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
                 SCOPED_TRACE(testing::Message()
                              << "E" << (6 << series) << " " << b.min << " .. " << b.max << " " << Name(v));
                 Divider::WorkingValues w = Values(series, b.min, b.max);
@@ -128,10 +126,10 @@ TEST(SearchTermination, WalksEndWithTheirImpliedPairCounts) {
                 const Expected rl{WalkLength(series, b.min, b.max, inclusive),
                                   inclusive ? b.overflowsAt : b.overflowsBefore};
 
-                const Outcome upper = Walk(w, v, false, true);
-                const Outcome lower = Walk(w, v, true, false);
-                const Outcome both = Walk(w, v, false, false);
-                const Outcome fixed = Walk(w, v, true, true);
+                const Outcome upper = RunSearch(w, v, false, true);
+                const Outcome lower = RunSearch(w, v, true, false);
+                const Outcome both = RunSearch(w, v, false, false);
+                const Outcome fixed = RunSearch(w, v, true, true);
                 ASSERT_FALSE(upper.stopped || lower.stopped || both.stopped);
                 EXPECT_EQ(fixed.fault, "");
                 EXPECT_EQ(fixed.pairs, 1u);
@@ -165,14 +163,14 @@ TEST(SearchTermination, DenormalMinimaEnd) {
         {2, 3e-44f, 1e-42f}, {2, 5.1e-44f, 6e-44f},
     };
     for (const auto& c : cases) {
-        for (Variable v : {Variable::Middle, Variable::Top, Variable::Bottom}) {
+        for (Variable v : {Variable::Tap, Variable::Top, Variable::Bottom}) {
             SCOPED_TRACE(testing::Message()
                          << "E" << (6 << c.series) << " " << c.min << " .. " << c.max << " " << Name(v));
             const Divider::WorkingValues w = Values(c.series, c.min, c.max);
             const double ulp = std::numeric_limits<float>::denorm_min();
             const auto floats = static_cast<std::size_t>((double(c.max) - c.min) / ulp) + 1;
             for (const auto& [ruFixed, rlFixed] : {std::pair{false, true}, std::pair{true, false}}) {
-                const Outcome o = Walk(w, v, ruFixed, rlFixed, 10000);
+                const Outcome o = RunSearch(w, v, ruFixed, rlFixed, 10000);
                 EXPECT_FALSE(o.stopped) << "the walk from " << c.min << " does not end";
                 if (o.stopped) continue;
                 EXPECT_EQ(o.fault, "");

@@ -36,7 +36,7 @@ TEST(Tune, TunedVoltageByResultAndSelection) {
     const struct {
         float uh, um, ul;
         std::uint8_t parSel;
-        bool top, middle, bottom;
+        bool top, tap, bottom;
         float expected;
     } cases[] = {
         {5, 0, 0, 1, false, true, false, 2.381f},    // lower paralleled, tap voltage
@@ -51,8 +51,8 @@ TEST(Tune, TunedVoltageByResultAndSelection) {
     };
     for (const auto& c : cases) {
         const auto w = Divider1k(c.uh, c.um, c.ul, c.parSel);
-        EXPECT_NEAR(Tune::TunedVoltage(w, c.top, c.middle, c.bottom), c.expected, 5e-4f)
-            << int(c.parSel) << c.top << c.middle << c.bottom;
+        EXPECT_NEAR(Tune::TunedVoltage(w, c.top, c.tap, c.bottom), c.expected, 5e-4f)
+            << int(c.parSel) << c.top << c.tap << c.bottom;
     }
 }
 
@@ -118,9 +118,9 @@ TEST(Tune, TunedVoltageIsTheSearchsVoltageOfTheParalleledPair) {
     };
     const struct {
         Variable branch;
-        bool top, middle, bottom;
+        bool top, tap, bottom;
     } branches[] = {{Variable::Top, true, false, false},
-                    {Variable::Middle, false, true, false},
+                    {Variable::Tap, false, true, false},
                     {Variable::Bottom, false, false, true}};
     for (const auto& c : cases) {
         for (const std::uint8_t parSel : {Divider::Selection::Lower, Divider::Selection::Upper}) {
@@ -132,8 +132,8 @@ TEST(Tune, TunedVoltageIsTheSearchsVoltageOfTheParalleledPair) {
             const float ru = lower ? c.ru : Tune::Parallel(c.ru, c.parR);
             const float rl = lower ? Tune::Parallel(c.rl, c.parR) : c.rl;
             for (const auto& b : branches) {
-                if (b.branch == Variable::Middle && !lower) continue;
-                const float tuned = Tune::TunedVoltage(w, b.top, b.middle, b.bottom);
+                if (b.branch == Variable::Tap && !lower) continue;
+                const float tuned = Tune::TunedVoltage(w, b.top, b.tap, b.bottom);
                 for (const bool checked : {false, true}) {
                     EXPECT_EQ(Bits(tuned), Bits(SearchVoltage(w, b.branch, ru, rl, checked)))
                         << c.uh << ' ' << c.um << ' ' << c.ul << ' ' << c.ru << ' ' << c.rl << ' '

@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
     Print("groove:FineTune", form, slider,
           slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider));
     Print("viewport:Memo1", form, *form.Memo1->viewport(), form.Memo1->viewport()->rect());
-    QMenu* menu = form.Memo1Csv->CreateMenu();
+    QMenu* menu = form.Memo1Pairs->CreateMenu();
     const QSize size = menu->sizeHint();
     std::printf("menu 0 0 %d %d\n", size.width(), size.height());
     for (QAction* action : menu->actions()) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorRecorder.h"
 
-ErrorRecorder::ErrorRecorder() : previous_(ErrorBox::Install(this)) {}
+ErrorRecorder::ErrorRecorder() : previous_(MessageBoxes::Install(this)) {}
 
-ErrorRecorder::~ErrorRecorder() { ErrorBox::Install(previous_); }
+ErrorRecorder::~ErrorRecorder() { MessageBoxes::Install(previous_); }
 
 void ErrorRecorder::ShowError(const QString& text) {
     errors << text;

@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "ErrorBox.h"
+#include "MessageBoxes.h"
 
 // Installed as the box presenter for its lifetime; the one before comes back afterwards.
-class ErrorRecorder : public ErrorBox::Presenter {
+class ErrorRecorder : public MessageBoxes::Presenter {
 public:
     ErrorRecorder();
     ~ErrorRecorder() override;
@@ -28,5 +28,5 @@ public:
     std::function<void()> onError;  // runs after an error is recorded, while its box would be up
 
 private:
-    ErrorBox::Presenter* previous_;
+    MessageBoxes::Presenter* previous_;
 };

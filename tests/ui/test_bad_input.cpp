@@ -278,25 +278,25 @@ private slots:
         form->PageControl1->setCurrentWidget(form->Tune);
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 50));
         QCOMPARE(Reports(), QStringList{kDivZero});
-        QCOMPARE(form->W.ParSel, std::uint8_t{2});
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         QCOMPARE(form->W.ParLow, 0.0f);
 
         form->ruedit->setText(QStringLiteral("abc"));
         recorder.errors.clear();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 50));
         QCOMPARE(Reports(), QStringList{Malformed(QStringLiteral("abc"))});
-        QCOMPARE(form->W.ParSel, std::uint8_t{2});  // stopped before the toggle
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);  // stopped before the toggle
 
         // Deselecting builds the ladder from the ParLow of 0 again; selecting with 2200 mends it.
         form->ruedit->setText(QStringLiteral("2200"));
         recorder.errors.clear();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 50));
         QCOMPARE(Reports(), QStringList{kDivZero});
-        QCOMPARE(form->W.ParSel, std::uint8_t{0});
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         recorder.errors.clear();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 50));
         QCOMPARE(Reports(), QStringList());
-        QCOMPARE(form->W.ParSel, std::uint8_t{2});
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         QCOMPARE(form->W.ParLow, 22000.0f);
     }
 };

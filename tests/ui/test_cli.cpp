@@ -234,13 +234,13 @@ private slots:
     void memoCsvIsTheClis() {
         const Inputs& c = kCases[1];
         auto actions = [&] {
-            std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+            std::unique_ptr<QMenu> menu(form->Memo1Pairs->CreateMenu());
             auto* copy = menu->findChild<QAction*>(QStringLiteral("copyCsv"));
             auto* save = menu->findChild<QAction*>(QStringLiteral("saveCsv"));
             return std::make_pair(copy && copy->isEnabled(), save && save->isEnabled());
         };
         {
-            std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+            std::unique_ptr<QMenu> menu(form->Memo1Pairs->CreateMenu());
             QStringList texts;
             for (QAction* a : menu->actions()) texts << a->text();
             QVERIFY(texts.contains(QStringLiteral("Copy as CSV")));
@@ -254,12 +254,12 @@ private slots:
 
         const Cli cli = RunCli(CliArgs(c, "csv"));
         QCOMPARE(cli.code, 0);
-        std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+        std::unique_ptr<QMenu> menu(form->Memo1Pairs->CreateMenu());
         menu->findChild<QAction*>(QStringLiteral("copyCsv"))->trigger();
         QCOMPARE(QApplication::clipboard()->text().toUtf8(), cli.out);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("pairs.csv"));
-        form->Memo1Csv->SaveAsCsv(path);
+        form->Memo1Pairs->SaveAsCsv(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), cli.out);
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(actions(), std::make_pair(true, true));
         const Cli faulted = RunCli(CliArgs(kCases[kFaultCase], "csv"));
         QCOMPARE(faulted.code, 3);
-        QCOMPARE(form->Memo1Csv->Csv().toUtf8(), faulted.out);
+        QCOMPARE(form->Memo1Pairs->Csv().toUtf8(), faulted.out);
     }
 
     // A search of a table series: its CSV too is the CLI's.
@@ -297,7 +297,7 @@ private slots:
             const Cli cli = RunCli(CliArgs(c, "csv"));
             QCOMPARE(cli.code, 0);
             QVERIFY(cli.out.count('\n') > 2);
-            QCOMPARE(form->Memo1Csv->Csv().toUtf8(), cli.out);
+            QCOMPARE(form->Memo1Pairs->Csv().toUtf8(), cli.out);
             return;
         }
         QFAIL("case missing");
@@ -313,7 +313,7 @@ private slots:
         c.error = "0,05";
         Go(c);
         QCOMPARE(recorder.errors.join(QString()), QString());
-        const QString csv = form->Memo1Csv->Csv();
+        const QString csv = form->Memo1Pairs->Csv();
         const Cli cli = RunCli(CliArgs(kCases[1], "csv"));
         QString expected = QString::fromUtf8(cli.out);
         expected.replace(',', ';').replace('.', ',');

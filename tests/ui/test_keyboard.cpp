@@ -48,7 +48,7 @@ private:
         QCOMPARE(Focus(), static_cast<QWidget*>(form->Memo1));
     }
     // Presses key from the memo until the focus is back on it; the names of the stops on the way.
-    QStringList Walk(Qt::KeyboardModifiers modifiers) {
+    QStringList FocusChain(Qt::KeyboardModifiers modifiers) {
         QStringList stops;
         for (int i = 0; i < 60; ++i) {
             Press(Qt::Key_Tab, modifiers);
@@ -111,10 +111,10 @@ private slots:
         QTest::keyClicks(form->Memo1, QStringLiteral("kept"));
         QTest::keyClick(form->Memo1, Qt::Key_A, Qt::ControlModifier);
 
-        QCOMPARE(Walk(Qt::NoModifier), order);
+        QCOMPARE(FocusChain(Qt::NoModifier), order);
         QStringList back = order;
         std::reverse(back.begin(), back.end());
-        QCOMPARE(Walk(Qt::ShiftModifier), back);
+        QCOMPARE(FocusChain(Qt::ShiftModifier), back);
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("kept"));
         QVERIFY(recorder.errors.isEmpty());
     }

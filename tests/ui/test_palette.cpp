@@ -107,7 +107,7 @@ private slots:
         Open();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 150));
         form->FineTune->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(form->W.ParSel, 1);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Lower);
         const QImage shown = Shown();
         const QImage expected = screenshot.convertToFormat(QImage::Format_RGB32);
         for (const QWidget* w :

@@ -35,8 +35,8 @@
 #include <random>
 
 #include "Controls.h"
-#include "ErrorBox.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
+#include "MessageBoxes.h"
 #include "PairPlot.h"
 #include "Palettes.h"
 #include "PlotWindow.h"
@@ -150,12 +150,12 @@ private:
         SetText(form->rlmax, QStringLiteral("100e3"));
         form->ErrorGroup->Item(2)->click();
         Click(form->gobtn);
-        QVERIFY(form->Memo1Csv->Valid());
+        QVERIFY(form->Memo1Pairs->Valid());
     }
 
     PlotView* OpenPlot() {
-        form->Memo1Csv->ShowPlot();
-        PlotWindow* plot = form->Memo1Csv->Plot();
+        form->Memo1Pairs->ShowPlot();
+        PlotWindow* plot = form->Memo1Pairs->Plot();
         if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) return nullptr;
         return plot->View();
     }
@@ -166,10 +166,10 @@ private slots:
     // Enabled with the CSV entries, after them; the window it opens is the one of this memo,
     // reused and titled with the search.
     void menuEntryFollowsTheCsvOnes() {
-        std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+        std::unique_ptr<QMenu> menu(form->Memo1Pairs->CreateMenu());
         QVERIFY(!MenuAction(menu.get(), "plotPairs")->isEnabled());
         SmallSearch();
-        menu.reset(form->Memo1Csv->CreateMenu());
+        menu.reset(form->Memo1Pairs->CreateMenu());
         QAction* plot = MenuAction(menu.get(), "plotPairs");
         QCOMPARE(plot->text(), QStringLiteral("Plot the pairs\u2026"));
         QVERIFY(plot->isEnabled());
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(actions.back(), plot);
 
         plot->trigger();
-        PlotWindow* window = form->Memo1Csv->Plot();
+        PlotWindow* window = form->Memo1Pairs->Plot();
         QVERIFY(window != nullptr);
         QTRY_VERIFY(window->isVisible());
         QVERIFY(window->isWindow());
@@ -194,19 +194,19 @@ private slots:
 
         form->ErrorGroup->Item(3)->click();
         Click(form->gobtn);
-        form->Memo1Csv->ShowPlot();
-        QCOMPARE(form->Memo1Csv->Plot(), window);
+        form->Memo1Pairs->ShowPlot();
+        QCOMPARE(form->Memo1Pairs->Plot(), window);
         QCOMPARE(window->View()->Data()->Size(), std::size_t(MemoLines().size()));
         QVERIFY(window->windowTitle().contains(QStringLiteral("error 10 mV")));
         form->ReiheSel->setCurrentIndex(4);
         form->ReiheSelChange();
         Click(form->gobtn);
-        form->Memo1Csv->ShowPlot();
+        form->Memo1Pairs->ShowPlot();
         QVERIFY2(window->windowTitle().contains(QStringLiteral(", E96, error 10 mV")),
                  qPrintable(window->windowTitle()));
 
         form->Memo1->appendPlainText(QStringLiteral("typed"));
-        menu.reset(form->Memo1Csv->CreateMenu());
+        menu.reset(form->Memo1Pairs->CreateMenu());
         QVERIFY(!MenuAction(menu.get(), "plotPairs")->isEnabled());
     }
 
@@ -241,7 +241,7 @@ private slots:
         dark.setColor(QPalette::Text, QColor(230, 230, 230));
         dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
         dark.setColor(QPalette::LinkVisited, QColor(255, 160, 40));
-        const PairPlot::Data data(form->W, Divider::Variable::Middle,
+        const PairPlot::Data data(form->W, Divider::Variable::Tap,
                                   {{1000, 1000, 0.05f}, {2000, 2000, 0.02f}, {3000, 3000, -0.04f}});
         const QImage picture = PairPlot::Picture(data, kGoldenSize, dark);
         const PairPlot::Layout layout(data, kGoldenSize);
@@ -308,7 +308,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Left);
-        QCOMPARE(view->Walked(), std::optional<std::size_t>(1));
+        QCOMPARE(view->FrontPlace(), std::optional<std::size_t>(1));
         QVERIFY(view->accessibleDescription().contains(lines[int(front[1])]));
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(Selected(), lines[int(front[1])]);
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(view != nullptr);
         const PairPlot::Data& data = *view->Data();
         QTemporaryDir dir;
-        PlotWindow* window = form->Memo1Csv->Plot();
+        PlotWindow* window = form->Memo1Pairs->Plot();
         const QString svgPath = dir.filePath(QStringLiteral("plot.svg"));
         window->SaveImage(svgPath);
         QFile svgFile(svgPath);
@@ -368,8 +368,7 @@ private slots:
         QVERIFY(!PairPlot::Index(none, PairPlot::Layout(none, kGoldenSize)).Hit(QPointF(100, 100)));
         QVERIFY(none.Title().startsWith(QStringLiteral("Utop ")));
 
-        const PairPlot::Data data(form->W, Divider::Variable::Middle,
-                                  ManyPairs(PairPlot::kRasterThreshold + 1));
+        const PairPlot::Data data(form->W, Divider::Variable::Tap, ManyPairs(PairPlot::kRasterThreshold + 1));
         QVERIFY(data.Raster());
         const std::map<QString, int> elements = Elements(PairPlot::Svg(data, kGoldenSize, form->palette()));
         QCOMPARE(elements.count(QStringLiteral("error")), std::size_t(0));
@@ -462,7 +461,7 @@ private slots:
         SmallSearch();
         PlotView* view = OpenPlot();
         QVERIFY(view != nullptr);
-        PlotWindow* window = form->Memo1Csv->Plot();
+        PlotWindow* window = form->Memo1Pairs->Plot();
         form->activateWindow();
         form->ErrorGroup->Item(0)->click();  // 10 V: every pair of the E12 ranges
         Click(form->gobtn);
@@ -495,7 +494,7 @@ private slots:
         form->ErrorGroup->Item(0)->click();
         Click(form->gobtn);
         QVERIFY(!window->isVisible());
-        form->Memo1Csv->ShowPlot();
+        form->Memo1Pairs->ShowPlot();
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), title);
     }
@@ -528,7 +527,7 @@ private slots:
         Click(form->gobtn);
         PlotView* view = OpenPlot();
         QVERIFY(view != nullptr);
-        PlotWindow* window = form->Memo1Csv->Plot();
+        PlotWindow* window = form->Memo1Pairs->Plot();
         const QString path = QDir(dir).filePath(name);
         // The main window active again when the dialog has gone, as a window manager may leave it.
         QTimer::singleShot(0, this, [&] {
@@ -539,7 +538,7 @@ private slots:
             form->activateWindow();
         });
         QWidget* owner = nullptr;
-        recorder.onError = [&] { owner = ErrorBox::Owner(); };
+        recorder.onError = [&] { owner = MessageBoxes::Owner(); };
         {
             const std::unique_ptr<FileSizeLimit> limit(fullDisk ? nullptr : new FileSizeLimit(kSmall));
             window->findChild<QPushButton*>(QStringLiteral("saveImage"))->click();
@@ -564,7 +563,7 @@ private slots:
     }
     void marksStandOut() {
         QFETCH(QPalette, palette);
-        const PairPlot::Data data(form->W, Divider::Variable::Middle,
+        const PairPlot::Data data(form->W, Divider::Variable::Tap,
                                   {{1000, 1000, 0.05f}, {2000, 2000, 0.02f}, {3000, 3000, -0.04f}});
         QCOMPARE(data.FrontIndices(), (std::vector<std::size_t>{0, 1}));
         const QImage picture = PairPlot::Picture(data, kGoldenSize, palette);
@@ -596,7 +595,7 @@ private slots:
         inputs.MaxErr = error;
         std::vector<Divider::PairValues> many = ManyPairs(pairs);
         for (auto& pair : many) pair.deviation *= error / 0.01f;
-        const PairPlot::Data data(inputs, Divider::Variable::Middle, std::move(many));
+        const PairPlot::Data data(inputs, Divider::Variable::Tap, std::move(many));
         const PairPlot::Layout layout(data, kGoldenSize);
         const QByteArray svg = PairPlot::Svg(data, kGoldenSize, form->palette());
         QCOMPARE(Elements(svg).count(QStringLiteral("error")), std::size_t(0));
@@ -641,7 +640,7 @@ private slots:
         SmallSearch();
         PlotView* view = OpenPlot();
         QVERIFY(view != nullptr);
-        PlotWindow* window = form->Memo1Csv->Plot();
+        PlotWindow* window = form->Memo1Pairs->Plot();
         const QRect area = window->screen()->availableGeometry();
         const QRect frame = window->frameGeometry();
         QTRY_VERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")

@@ -68,7 +68,7 @@ private:
     void WorkingTrackBar() {
         ShowPage(form->Tune);
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(25, 150));
-        QCOMPARE(form->W.ParSel, 1);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Lower);
         QCOMPARE(form->FineTune->maximum(), 24);
     }
     // The same with a malformed top voltage: every move of the track bar fails.

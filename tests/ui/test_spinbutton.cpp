@@ -34,7 +34,7 @@ struct Counted {
 // Enters a click's handler through the error guard, as the window does: a fault stops every
 // repeat, this button's too, before it is reported.
 void Guard(TSpinButton& w, void (TSpinButton::*click)(), std::function<void()> handler) {
-    QObject::connect(&w, click, &w, [handler] { ErrorBox::Guarded(handler); });
+    QObject::connect(&w, click, &w, [handler] { MessageBoxes::Guarded(handler); });
 }
 
 struct Box {

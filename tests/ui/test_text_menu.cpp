@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "Memo.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 #include "TextMenu.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
@@ -286,7 +286,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 requests").arg(box->objectName()).arg(fetches)));
         }
         // The memo's menu as the tests make it, and the clipboard still holds the data.
-        const std::unique_ptr<QMenu> menu(form->Memo1Csv->CreateMenu());
+        const std::unique_ptr<QMenu> menu(form->Memo1Pairs->CreateMenu());
         QVERIFY(Entry(menu.get(), QStringLiteral("&Paste"))->isEnabled());
         QCOMPARE(fetches, 0);
         QVERIFY(TextMenu::ClipboardOffersText());

@@ -379,7 +379,7 @@ private slots:
         ShowPage(form->Tune);
         ClickImage(kLowerY);  // select and deselect: the ladder now has a positive ParLow
         ClickImage(kLowerY);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
 
         ClickImage(x, y, Qt::MouseButton(button));
         QCOMPARE(int(form->W.ParSel), selection);
@@ -427,7 +427,7 @@ private slots:
         form->Image1->Picture.setPixel(0, 0, qRgb(255, 0, 0));
 
         ClickImage(y);
-        QCOMPARE(int(form->W.ParSel), 1);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Lower);
         QCOMPARE(form->W.ParLow, 11000.0f);
         QCOMPARE(form->W.ParHigh, 110000.0f);
         QCOMPARE(form->FTLow->text(), QStringLiteral(" 11.000k"));
@@ -448,7 +448,7 @@ private slots:
         QVERIFY(window != nullptr);
         QTest::mouseDClick(window, Qt::LeftButton, {}, form->Image1->mapTo(form.get(), QPoint(25, kLowerY)));
         QCOMPARE(presses, 2);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         QCOMPARE(form->W.ParLow, 10000.0f);  // the first press selected the lower resistor
         QCOMPARE(form->FTLow->text(), QStringLiteral(" 10.000k"));
         QCOMPARE(Differences(form->Image1->Picture, Reference(0), kWholePicture), QString());
@@ -457,13 +457,13 @@ private slots:
         // A double-click event delivered on its own is one press as well.
         QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, QPoint(25, kUpperY));
         QCOMPARE(presses, 3);
-        QCOMPARE(int(form->W.ParSel), 2);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
     }
 
     void clicksOffTheTunePage() {
         // AutoFit in front: nothing, not even the ladder of zeros and its error.
         for (int y : {kLowerY, kUpperY, 100}) ClickImage(y);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         QCOMPARE(form->FineTune->maximum(), 10);
         QCOMPARE(form->FineTune->value(), 10);
         QCOMPARE(form->FTLow->text(), QStringLiteral("FTLow"));
@@ -481,7 +481,7 @@ private slots:
         ShowPage(form->AboutSheet);
         form->Image1->Picture.setPixel(0, 0, qRgb(255, 0, 0));
         for (int y : {kUpperY, kLowerY, 100}) ClickImage(y);
-        QCOMPARE(int(form->W.ParSel), 2);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         QCOMPARE(form->FineTune->maximum(), 24);
         QCOMPARE(form->Image1->Picture.pixel(0, 0), qRgb(255, 0, 0));  // not redrawn
         QVERIFY(recorder.errors.isEmpty());
@@ -494,19 +494,19 @@ private slots:
         ShowPage(form->Tune);
         QCOMPARE(form->Image1->toolTip(), kImageHint);
         ClickImage(kUpperY);
-        QCOMPARE(int(form->W.ParSel), 2);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         const auto ladder = form->W.ParTable;
 
         ShowPage(form->AboutSheet);
-        QCOMPARE(int(form->W.ParSel), 2);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         QCOMPARE(form->Image1->toolTip(), kImageHint);
         ShowPage(form->Tune);
-        QCOMPARE(int(form->W.ParSel), 2);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Upper);
         QCOMPARE(Differences(form->Image1->Picture, Reference(2), kWholePicture), QString());
         QVERIFY(form->W.ParTable == ladder);
 
         ShowPage(form->AutoFit);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         QCOMPARE(Differences(form->Image1->Picture, Reference(0), kWholePicture), QString());
         QVERIFY(form->Image1->toolTip().isEmpty());
         QVERIFY(form->W.ParTable == ladder);  // the ladder stays until the next click
@@ -514,7 +514,7 @@ private slots:
 
         ShowPage(form->Tune);
         QCOMPARE(form->Image1->toolTip(), kImageHint);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         QVERIFY(recorder.errors.isEmpty());
     }
 
@@ -652,7 +652,7 @@ private slots:
         QCOMPARE(form->FineTuneRes->text(), QStringLiteral(" 56.000k"));
         QCOMPARE(form->tuneresult->text(), kZeroText);  // nothing selected at that moment
         // The ladder is rebuilt afterwards, with no further update of the displays.
-        QCOMPARE(int(form->W.ParSel), 1);
+        QCOMPARE(form->W.ParSel, Divider::Selection::Lower);
         QCOMPARE(form->W.ParTable[6], 10000.0f);
         QCOMPARE(form->W.ParTable[0], 100000.0f);
         QCOMPARE(form->W.ParTable[7], 51000.0f);  // above the maximum: left from E24
@@ -1001,7 +1001,7 @@ private slots:
         QCOMPARE(recorder.errors, QStringList{"'h' is not a valid floating point value."});
         QCOMPARE(form->FineTune->maximum(), 6);
         QCOMPARE(form->FineTune->value(), 6);
-        QCOMPARE(int(form->W.ParSel), 0);
+        QCOMPARE(form->W.ParSel, Divider::Selection::None);
         QCOMPARE(form->FTLow->text(), QStringLiteral("FTLow"));
         QCOMPARE(form->FineTuneRes->text(), QStringLiteral("FineTuneRes"));
         for (float entry : form->W.ParTable) QCOMPARE(entry, 0.0f);

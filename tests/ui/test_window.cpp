@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(w.MaxErr, 0.01f);
         QCOMPARE(w.Uh, 0.0f);
         QCOMPARE(w.Ru, 0.0f);
-        QCOMPARE(w.ParSel, std::uint8_t{0});
+        QCOMPARE(w.ParSel, Divider::Selection::None);
         QVERIFY(recorder.errors.isEmpty());
     }
 
@@ -465,10 +465,10 @@ private slots:
         QVERIFY(point.Memo1->toPlainText()
                     .split(QLatin1Char('\n'))
                     .contains("  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m"));
-        QString csv = point.Memo1Csv->Csv();
+        QString csv = point.Memo1Pairs->Csv();
         QVERIFY(csv.count(QLatin1Char('\n')) > 2);
         csv.replace(QLatin1Char(','), QLatin1Char(';')).replace(QLatin1Char('.'), QLatin1Char(','));
-        QCOMPARE(form->Memo1Csv->Csv(), csv);
+        QCOMPARE(form->Memo1Pairs->Csv(), csv);
         // The lower resistor in parallel, the track bar on 10k: "   2.381" V tuned.
         for (TForm1* window : {form.get(), &point}) {
             window->PageControl1->setCurrentWidget(window->Tune);

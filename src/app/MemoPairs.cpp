@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -15,20 +15,20 @@
 #include <string>
 
 #include "BusyCursor.h"
-#include "ErrorBox.h"
 #include "Memo.h"
+#include "MessageBoxes.h"
 #include "PairPlot.h"
 #include "PlotWindow.h"
 #include "Results.h"
 #include "SaveFile.h"
 
-MemoCsv::MemoCsv(TMemo* memo, char separator) : QObject(memo), memo_(memo), separator_(separator) {
+MemoPairs::MemoPairs(TMemo* memo, char separator) : QObject(memo), memo_(memo), separator_(separator) {
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memo_, &QWidget::customContextMenuRequested, this, &MemoCsv::ShowMenu);
-    connect(memo_, &QPlainTextEdit::textChanged, this, &MemoCsv::Invalidate);
+    connect(memo_, &QWidget::customContextMenuRequested, this, &MemoPairs::ShowMenu);
+    connect(memo_, &QPlainTextEdit::textChanged, this, &MemoPairs::Invalidate);
 }
 
-void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable) {
+void MemoPairs::Begin(const Divider::WorkingValues& w, Divider::Variable variable) {
     valid_ = false;
     ++search_;
     blockStarts_.clear();
@@ -37,14 +37,14 @@ void MemoCsv::Begin(const Divider::WorkingValues& w, Divider::Variable variable)
     pairs_.clear();
 }
 
-bool MemoCsv::WriteCsv(const std::function<bool(const std::string& piece)>& write) const {
+bool MemoPairs::WriteCsv(const std::function<bool(const std::string& piece)>& write) const {
     const char decimal = separator_;
     const char field = decimal == ',' ? ';' : ',';
     std::string piece;
     piece.reserve(kChunkBytes + 1024);
     Results::AppendCsvHeader(piece, field);
     for (const auto& pair : pairs_) {
-        Results::AppendCsvRow(piece, Results::MakeRow(inputs_, variable_, pair), field, decimal);
+        Results::AppendCsvFigures(piece, Results::MakeFigures(inputs_, variable_, pair), field, decimal);
         if (piece.size() >= kChunkBytes) {
             if (!write(piece)) return false;
             piece.clear();
@@ -53,7 +53,7 @@ bool MemoCsv::WriteCsv(const std::function<bool(const std::string& piece)>& writ
     return write(piece);
 }
 
-QString MemoCsv::Csv() const {
+QString MemoPairs::Csv() const {
     QString text;
     WriteCsv([&text](const std::string& piece) {
         text += QLatin1String(piece.data(), static_cast<qsizetype>(piece.size()));
@@ -62,7 +62,7 @@ QString MemoCsv::Csv() const {
     return text;
 }
 
-QByteArray MemoCsv::CsvBytes() const {
+QByteArray MemoPairs::CsvBytes() const {
     QByteArray bytes;
     WriteCsv([&bytes](const std::string& piece) {
         bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
@@ -71,7 +71,7 @@ QByteArray MemoCsv::CsvBytes() const {
     return bytes;
 }
 
-QMenu* MemoCsv::CreateMenu() {
+QMenu* MemoPairs::CreateMenu() {
     QMenu* menu = memo_->createStandardContextMenu();
     menu->addSeparator();
     // Each entry enabled while the memo shows the last search's results; it runs in the guard.
@@ -79,7 +79,7 @@ QMenu* MemoCsv::CreateMenu() {
         QAction* action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         action->setEnabled(valid_);
-        connect(action, &QAction::triggered, this, [run = std::move(run)] { ErrorBox::Guarded(run); });
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { MessageBoxes::Guarded(run); });
     };
     add(QStringLiteral("Copy as CSV"), "copyCsv", [this] { CopyAsCsv(); });
     add(QStringLiteral("Save as CSV\u2026"), "saveCsv", [this] { AskAndSave(); });
@@ -88,14 +88,14 @@ QMenu* MemoCsv::CreateMenu() {
 }
 
 // As UTF-8 bytes, which the clipboard hands out as they are: half the size of a QString.
-void MemoCsv::CopyAsCsv() const {
+void MemoPairs::CopyAsCsv() const {
     const BusyCursor busy;
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/plain"), CsvBytes());
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-void MemoCsv::SaveAsCsv(const QString& path) const {
+void MemoPairs::SaveAsCsv(const QString& path) const {
     const BusyCursor busy;
     // Unbuffered, so that a failing write reports itself at once rather than at the commit.
     SaveFile::Save(path, QIODevice::Unbuffered, [this](QSaveFile& file) {
@@ -105,39 +105,39 @@ void MemoCsv::SaveAsCsv(const QString& path) const {
     });
 }
 
-void MemoCsv::ShowMenu(const QPoint& pos) {
+void MemoPairs::ShowMenu(const QPoint& pos) {
     QMenu* menu = CreateMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(memo_->viewport()->mapToGlobal(pos));
 }
 
-void MemoCsv::AskAndSave() {
+void MemoPairs::AskAndSave() {
     const QString path = QFileDialog::getSaveFileName(memo_->window(), QStringLiteral("Save as CSV"),
                                                       QStringLiteral("divider.csv"),
                                                       QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (!path.isEmpty()) SaveAsCsv(path);
 }
 
-void MemoCsv::Finish() {
+void MemoPairs::Finish() {
     valid_ = true;
     if (plot_ != nullptr && plot_->isVisible()) GivePlot(false);
 }
 
-void MemoCsv::Invalidate() {
+void MemoPairs::Invalidate() {
     valid_ = false;
     blockStarts_.clear();
     if (plot_ != nullptr) plot_->SetInMemo(false);
 }
 
-void MemoCsv::ShowPlot() {
+void MemoPairs::ShowPlot() {
     if (valid_) GivePlot(true);
 }
 
-void MemoCsv::GivePlot(bool toFront) {
+void MemoPairs::GivePlot(bool toFront) {
     const BusyCursor busy;
     auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_, separator_);
     if (plot_ == nullptr) plot_ = new PlotWindow(memo_->window());
-    plot_->View()->picked = [self = QPointer<MemoCsv>(this), search = search_](std::size_t line) {
+    plot_->View()->picked = [self = QPointer<MemoPairs>(this), search = search_](std::size_t line) {
         if (self != nullptr && self->valid_ && self->search_ == search) self->SelectLine(line);
     };
     if (toFront) {
@@ -149,7 +149,7 @@ void MemoCsv::GivePlot(bool toFront) {
 
 // The lines come in blocks of several joined by line separators; the first pick after a search
 // notes where each block starts.
-void MemoCsv::SelectLine(std::size_t line) {
+void MemoPairs::SelectLine(std::size_t line) {
     const QTextDocument* document = memo_->document();
     if (blockStarts_.empty()) {
         std::size_t first = 0;
@@ -180,4 +180,4 @@ void MemoCsv::SelectLine(std::size_t line) {
     memo_->setFocus(Qt::OtherFocusReason);
 }
 
-PlotWindow* MemoCsv::Plot() const { return plot_; }
+PlotWindow* MemoPairs::Plot() const { return plot_; }

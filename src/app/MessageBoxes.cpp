@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ErrorBox.h"
+#include "MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,7 +10,7 @@
 #include "Extended.h"
 #include "Repeats.h"
 
-namespace ErrorBox {
+namespace MessageBoxes {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool Guarded(QWidget* window, const std::function<void()>& f) {
     return done;
 }
 
-}  // namespace ErrorBox
+}  // namespace MessageBoxes

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace ErrorBox {
+namespace MessageBoxes {
 
 // Shows the boxes. Tests install a recording one so that nothing blocks.
 class Presenter {
@@ -45,4 +45,4 @@ bool Guarded(const std::function<void()>& f);
 // window whichever window is active when it shows, as right after a file dialog has closed.
 bool Guarded(QWidget* window, const std::function<void()>& f);
 
-}  // namespace ErrorBox
+}  // namespace MessageBoxes

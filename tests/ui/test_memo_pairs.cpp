@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "Controls.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
 #include "SmallDisk.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
@@ -43,7 +43,7 @@ int Shape() {
 
 }  // namespace
 
-class MemoCsvTest : public WindowFixture {
+class MemoPairsTest : public WindowFixture {
     Q_OBJECT
 
 private:
@@ -51,7 +51,7 @@ private:
     void SearchAll() {
         form->ErrorGroup->Item(0)->click();
         Click(form->gobtn);
-        QVERIFY(form->Memo1Csv->Valid());
+        QVERIFY(form->Memo1Pairs->Valid());
     }
 
 private slots:
@@ -91,14 +91,14 @@ private slots:
         }
         const QString path = existing ? old : QDir(dir).filePath(QStringLiteral("new.csv"));
         SearchAll();
-        const QByteArray csv = form->Memo1Csv->CsvBytes();
+        const QByteArray csv = form->Memo1Pairs->CsvBytes();
         QVERIFY(csv.size() > 100 * kSmall);
 
         bool saved = false;
         {
             const std::unique_ptr<FileSizeLimit> limit(stop == Stop::SizeLimit ? new FileSizeLimit(kSmall)
                                                                                : nullptr);
-            saved = ErrorBox::Guarded([&] { form->Memo1Csv->SaveAsCsv(path); });
+            saved = MessageBoxes::Guarded([&] { form->Memo1Pairs->SaveAsCsv(path); });
         }
 
         const QStringList entries = QDir(dir).entryList(
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(recorder.errors, QStringList{"Cannot write " + path + ": " + reason + "."});
         QCOMPARE(Read(old), oldBytes);
         QCOMPARE(entries, QStringList{"old.csv"});  // no new file, no temporary one
-        QVERIFY(form->Memo1Csv->Valid());           // the CSV is still offered
+        QVERIFY(form->Memo1Pairs->Valid());         // the CSV is still offered
     }
 
     // The busy cursor shows while the search fills the memo and while the CSV is copied or
@@ -128,17 +128,18 @@ private slots:
 
         QList<int> duringCopy;
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] { duringCopy << Shape(); });
-        form->Memo1Csv->CopyAsCsv();
+        form->Memo1Pairs->CopyAsCsv();
         QCOMPARE(duringCopy, QList<int>{int(Qt::WaitCursor)});
         QCOMPARE(Shape(), -1);
 
         QTemporaryDir scratch;
-        QVERIFY(ErrorBox::Guarded([&] { form->Memo1Csv->SaveAsCsv(scratch.filePath("pairs.csv")); }));
+        QVERIFY(MessageBoxes::Guarded([&] { form->Memo1Pairs->SaveAsCsv(scratch.filePath("pairs.csv")); }));
         QCOMPARE(Shape(), -1);
 
         QList<int> atBox;
         recorder.onError = [&] { atBox << Shape(); };
-        QVERIFY(!ErrorBox::Guarded([&] { form->Memo1Csv->SaveAsCsv(scratch.filePath("no/such/dir.csv")); }));
+        QVERIFY(!MessageBoxes::Guarded(
+            [&] { form->Memo1Pairs->SaveAsCsv(scratch.filePath("no/such/dir.csv")); }));
         duringGo.clear();
         form->rumin->setText(QStringLiteral("0"));  // the first pair is listed, stepping 0 faults
         Click(form->gobtn);
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemoCsvTest)
-#include "test_memo_csv.moc"
+QTEST_MAIN(MemoPairsTest)
+#include "test_memo_pairs.moc"

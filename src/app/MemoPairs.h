@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The result memo's "Copy as CSV", "Save as CSV…" and "Plot the pairs…": the last search's pairs
-// as table rows or as a picture, offered while the memo still shows them unchanged.
+// as CSV or as a picture, offered while the memo still shows them unchanged.
 #pragma once
 
 #include <QByteArray>
@@ -21,12 +21,12 @@ class QWidget;
 class PlotWindow;
 class TMemo;
 
-class MemoCsv : public QObject {
+class MemoPairs : public QObject {
     Q_OBJECT
 public:
     // Takes over the memo's context menu: the standard one with the three actions below it. The
     // rows and the plot take separator, the decimal separator of the memo's lines.
-    MemoCsv(TMemo* memo, char separator);
+    MemoPairs(TMemo* memo, char separator);
 
     // A search starts with these inputs; Add each pair it lists; Finish once the memo shows them.
     // An open plot window then shows them too; Invalidate (the memo changed) tells it the memo
@@ -38,7 +38,7 @@ public:
     bool Valid() const { return valid_; }
     std::size_t Pairs() const { return pairs_.size(); }
 
-    // The rows with the window's decimal separator: ',' and '.' as for the CLI, or ';' and ','
+    // The CSV with the window's decimal separator: ',' and '.' as for the CLI, or ';' and ','
     // under a decimal comma. ASCII throughout.
     QString Csv() const;
     QByteArray CsvBytes() const;
@@ -73,7 +73,7 @@ private:
     TMemo* memo_;
     char separator_;
     Divider::WorkingValues inputs_;
-    Divider::Variable variable_ = Divider::Variable::Middle;
+    Divider::Variable variable_ = Divider::Variable::Tap;
     std::vector<Divider::PairValues> pairs_;
     bool valid_ = false;
     std::uint64_t search_ = 0;  // counts the searches begun

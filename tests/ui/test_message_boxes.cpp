@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "Contact.h"
-#include "ErrorBox.h"
 #include "ErrorDialog.h"
-#include "MemoCsv.h"
+#include "MemoPairs.h"
+#include "MessageBoxes.h"
 #include "UrlSink.h"
 #include "Vardin1.h"
 #include "WindowFixture.h"
@@ -33,13 +33,13 @@ namespace {
 // The real boxes for its lifetime instead of the recorder.
 class RealBoxes {
 public:
-    RealBoxes() : previous_(ErrorBox::Install(nullptr)) {}
-    ~RealBoxes() { ErrorBox::Install(previous_); }
+    RealBoxes() : previous_(MessageBoxes::Install(nullptr)) {}
+    ~RealBoxes() { MessageBoxes::Install(previous_); }
     RealBoxes(const RealBoxes&) = delete;
     RealBoxes& operator=(const RealBoxes&) = delete;
 
 private:
-    ErrorBox::Presenter* previous_;
+    MessageBoxes::Presenter* previous_;
 };
 
 // What the box showed while it was up.
@@ -68,11 +68,11 @@ QString Malformed(const QString& text) {
 
 }  // namespace
 
-class ErrorBoxTest : public WindowFixture {
+class MessageBoxesTest : public WindowFixture {
     Q_OBJECT
 
 public:
-    ErrorBoxTest() : WindowFixture(Start::ActiveWindow) {}  // keys go to its focus widget
+    MessageBoxesTest() : WindowFixture(Start::ActiveWindow) {}  // keys go to its focus widget
 
 private:
     // Pastes text into the box as a user does: all selected, Ctrl+V.
@@ -203,7 +203,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), nullptr);
         QTemporaryDir scratch;
         const QString path = scratch.filePath(QStringLiteral("no/such/folder.csv"));
-        const Seen seen = ReadBox([&] { ErrorBox::Guarded([&] { form->Memo1Csv->SaveAsCsv(path); }); });
+        const Seen seen = ReadBox([&] { MessageBoxes::Guarded([&] { form->Memo1Pairs->SaveAsCsv(path); }); });
         QVERIFY(seen.shown);
         QVERIFY(seen.text.startsWith(QStringLiteral("Cannot write ") + path + QStringLiteral(": ")));
         QCOMPARE(seen.parent, form.get());
@@ -228,7 +228,7 @@ private slots:
 
     // A one-line message shows in full without scrolling, and Enter closes the box.
     void shortMessageNeedsNoScrolling() {
-        TErrorDialog box(ErrorBox::ErrorText("'x' is not a valid floating point value"), form.get());
+        TErrorDialog box(MessageBoxes::ErrorText("'x' is not a valid floating point value"), form.get());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.Message()->toPlainText(), Malformed(QStringLiteral("x")));
@@ -241,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ErrorBoxTest)
-#include "test_error_box.moc"
+QTEST_MAIN(MessageBoxesTest)
+#include "test_message_boxes.moc"
