@@ -81,7 +81,9 @@ def start_xvfb(workdir, screen="1024x768x24", attempts=3, timeout=60):
     The server picks a free display number itself (-displayfd without a number: it takes the first
     whose socket it can bind), so parallel runs never race for one. It writes the number once it
     accepts connections; a loaded machine gets up to timeout seconds for that. A start that fails
-    (a server given that number explicitly at the same moment holds its lock) is tried again."""
+    (a server given that number explicitly at the same moment holds its lock), or whose display a
+    client then cannot open, is tried again. -noreset: a client that leaves (the probe, a test's
+    xprop) never makes the server reset under the next one."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         raise Skip("Xvfb is not installed (Debian package xvfb)")
@@ -91,18 +93,36 @@ def start_xvfb(workdir, screen="1024x768x24", attempts=3, timeout=60):
         err_path = os.path.join(workdir, "xvfb-%d.log" % attempt)
         with open(err_path, "w") as err:
             proc = subprocess.Popen(
-                [xvfb, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp", "-displayfd", str(write_end)],
+                [xvfb, "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp", "-noreset",
+                 "-displayfd", str(write_end)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)
         # EOF (the server ended) or the number.
         ready = read_line(read_end, timeout)
         os.close(read_end)
+        opened = ""
         if ready.isdigit() and proc.poll() is None:
-            return proc, ":" + ready
+            opened = opens(":" + ready, timeout)
+            if opened is None:
+                return proc, ":" + ready
         stop(proc, "Xvfb")
         with open(err_path) as err:
-            errors = err.read().strip()
+            errors = (err.read().strip() + "\n" + (opened or "")).strip()
+        log("Xvfb attempt %d failed: %s" % (attempt, errors[-600:]))
     raise Skip("Xvfb could not start a server%s" % (": " + errors[-600:] if errors else ""))
+
+
+def opens(display, timeout):
+    """None when a client opens display and reads its root window, else why not."""
+    env = {k: v for k, v in os.environ.items() if k != "XAUTHORITY"}
+    env["DISPLAY"] = display
+    try:
+        done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, timeout=timeout,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              text=True, errors="replace")
+    except subprocess.TimeoutExpired:
+        return "xprop timed out on %s" % display
+    return None if done.returncode == 0 else "xprop on %s: %s" % (display, done.stderr.strip())
 
 
 def client_env(display, workdir):
