@@ -279,31 +279,44 @@ inline char* Gap(char* p) {
     return p;
 }
 
+// The result lines' decimal separator: '.' known at compile time, so the common lines are written
+// as if there were no other, or one given at run time.
+struct DotSeparator {
+    static constexpr char Get() { return '.'; }
+};
+struct GivenSeparator {
+    char separator;
+    char Get() const { return separator; }
+};
+
 // Column K's text of v (a float or the extended sum) at p: the shortcut inline
 // (MyStringsShort.h), WriteFloatToEng where it leaves the text to the full route.
-template <std::size_t K, class V>
-inline char* WriteText(char* p, V v, char separator) {
+template <std::size_t K, class V, class S>
+inline char* WriteText(char* p, V v, S s) {
     static_assert(kColumns[K].decimals == 2 || kColumns[K].decimals == 3);
     std::uint64_t significand = 0;
     unsigned signExponent = 0;
     MyStrings::Short::BitsOf(v, significand, signExponent);
     if (char* end = MyStrings::Short::Write<kColumns[K].decimals>(p, kColumns[K].width, true, significand,
                                                                   signExponent)) {
-        if (separator != '.') MyStrings::Short::PutSeparator(end, separator);
+        if constexpr (!std::is_same_v<S, DotSeparator>) {
+            if (s.Get() != '.') MyStrings::Short::PutSeparator(end, s.Get());
+        }
         return end;
     }
-    return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v, separator);
+    return MyStrings::WriteFloatToEng(p, kColumns[K].decimals, kColumns[K].width, true, v, s.Get());
 }
 
-template <std::size_t K, class V>
-inline char* WriteColumn(char* p, V v, char separator) {
-    return Gap<K>(WriteText<K>(p, v, separator));
+template <std::size_t K, class V, class S>
+inline char* WriteColumn(char* p, V v, S s) {
+    return Gap<K>(WriteText<K>(p, v, s));
 }
 
 // Writes r's text at p and keeps it in t when it fits (the resistor columns).
-inline char* MakeText(char* p, Text& t, float r, char separator) {
+template <class S>
+inline char* MakeText(char* p, Text& t, float r, S s) {
     static_assert(kColumns[0].decimals == kColumns[1].decimals && kColumns[0].width == kColumns[1].width);
-    char* end = WriteText<0>(p, r, separator);
+    char* end = WriteText<0>(p, r, s);
     const auto length = static_cast<std::size_t>(end - p);
     if (length < sizeof t.text + 1) {
         std::memcpy(t.text, p, length);
@@ -317,15 +330,14 @@ constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 
 // The pair's result line in line: the resistors' kept texts (made where not yet), then
 // the other four columns.
-inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v,
-                                  char separator) {
-    char* q =
-        Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl, separator));
-    q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru, separator));
-    q = WriteColumn<2>(q, v.total(), separator);
-    q = WriteColumn<3>(q, v.deviation, separator);
-    q = WriteColumn<4>(q, v.u, separator);
-    q = WriteColumn<5>(q, v.spread, separator);
+template <class S>
+inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v, S s) {
+    char* q = Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl, s));
+    q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru, s));
+    q = WriteColumn<2>(q, v.total(), s);
+    q = WriteColumn<3>(q, v.deviation, s);
+    q = WriteColumn<4>(q, v.u, s);
+    q = WriteColumn<5>(q, v.spread, s);
     return {line, static_cast<std::size_t>(q - line)};
 }
 
@@ -492,7 +504,10 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             }
             if (distance <= w.MaxErr) {
                 if (upperText.size() <= j) upperText.resize(j + 1, Text{});
-                sink(values, WriteLine(line, lowerText, upperText[j], values, options.separator));
+                sink(values, options.separator == '.'
+                                 ? WriteLine(line, lowerText, upperText[j], values, DotSeparator{})
+                                 : WriteLine(line, lowerText, upperText[j], values,
+                                             GivenSeparator{options.separator}));
             }
         }
     };
