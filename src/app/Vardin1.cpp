@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "AccessibleNames.h"
@@ -55,8 +54,8 @@ const char* const kCircuitTabSet = "Circuit \u2022";
 
 // A Circuit page box that holds no term: the message names the box as a listener hears it.
 [[noreturn]] void BadTerm(const QLineEdit* edit, const std::string& what) {
-    throw std::runtime_error("Circuit page, " + edit->accessibleName().toStdString() + ": '" +
-                             edit->text().toStdString() + "' " + what);
+    throw Extended::Fault("Circuit page, " + edit->accessibleName().toStdString() + ": '" +
+                          edit->text().toStdString() + "' " + what);
 }
 
 }  // namespace
@@ -787,9 +786,7 @@ bool TForm1::ReadPositiveTerm(const QLineEdit* edit, float& value) const {
 void TForm1::ReadBounds(const QLineEdit* min, const QLineEdit* max, float& low, float& high) const {
     const bool hasLow = ReadPositiveTerm(min, low);
     const bool hasHigh = ReadPositiveTerm(max, high);
-    if (hasLow && hasHigh && low > high) {
-        BadTerm(max, "is below the minimum");
-    }
+    if (hasLow && hasHigh && low > high) BadTerm(max, "is below the minimum");
 }
 
 Divider::Circuit TForm1::ReadCircuit() const {
