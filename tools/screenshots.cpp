@@ -3,11 +3,13 @@
 //   AutoFit  after a click on "go" with the defaults,
 //   Plot     the plot of that search's pairs, opened from the memo, the front walked to its second pair,
 //   Tune     after a click on the lower resistor of the schematic and one step of the track bar,
-//   About    after a click on "about".
+//   About    after a click on "about",
+//   Circuit  with a regulator's feedback pin typed in: its bias current, a total window, 1 % on the voltages.
 // usage: vardin_screenshots [DIR]   (default: docs), best run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -86,5 +88,17 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the about story is not shown\n");
         return 1;
     }
-    return Save(form, dir, "about") ? 0 : 1;
+    if (!Save(form, dir, "about")) return 1;
+
+    ClickTab(form, 3);
+    QTest::keyClicks(form.TapCurrentEdit, QStringLiteral("20e-9"));
+    QTest::keyClicks(form.TotalMinEdit, QStringLiteral("20e3"));
+    QTest::keyClicks(form.TotalMaxEdit, QStringLiteral("200e3"));
+    QTest::keyClicks(form.VoltageTolEdit, QStringLiteral("1%"));
+    form.VoltageTolEdit->setFocus();
+    if (form.PageControl1->currentWidget() != form.CircuitSheet) {
+        std::fprintf(stderr, "the Circuit page is not in front\n");
+        return 1;
+    }
+    return Save(form, dir, "circuit") ? 0 : 1;
 }

@@ -55,6 +55,15 @@ constexpr SpokenName kSpokenNames[] = {
     {"tuneresult", "tuned voltage"},
     {"truspin", "upper resistor up/down"},
     {"trlspin", "lower resistor up/down"},
+    // Circuit; the error box of a bad term names its box by this name too
+    {"LoadEdit", "load"},
+    {"TapCurrentEdit", "tap current"},
+    {"TotalMinEdit", "total resistance, minimum"},
+    {"TotalMaxEdit", "total resistance, maximum"},
+    {"CurrentMinEdit", "current, minimum"},
+    {"CurrentMaxEdit", "current, maximum"},
+    {"MaxPowerEdit", "maximum power"},
+    {"VoltageTolEdit", "voltage tolerance"},
 };
 
 }  // namespace

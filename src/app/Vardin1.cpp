@@ -48,6 +48,15 @@ constexpr const char* kImageHint = "Select which resistor to parallel";
 // A resistor's bounds as created and as its default button sets them.
 const char* const kDefaultMin = "1";
 const char* const kDefaultMax = "10e6";
+// The Circuit page's tab: marked while any of its terms is set.
+const char* const kCircuitTab = "Circuit";
+const char* const kCircuitTabSet = "Circuit \u2022";
+
+// A Circuit page box that holds no term: the message names the box as a listener hears it.
+[[noreturn]] void BadTerm(const QLineEdit* edit, const std::string& what) {
+    throw Extended::Fault("Circuit page, " + edit->accessibleName().toStdString() + ": '" +
+                          edit->text().toStdString() + "' " + what);
+}
 
 }  // namespace
 
@@ -103,15 +112,19 @@ void TForm1::CreateControls() {
     Tune->setObjectName(QStringLiteral("Tune"));
     AboutSheet = new QWidget;
     AboutSheet->setObjectName(QStringLiteral("AboutSheet"));
+    CircuitSheet = new QWidget;
+    CircuitSheet->setObjectName(QStringLiteral("CircuitSheet"));
     CreateAutoFitPage();
     CreateTunePage();
     CreateAboutPage();
+    CreateCircuitPage();
 
     {
         const QSignalBlocker block(PageControl1);
         PageControl1->addTab(AutoFit, QStringLiteral("AutoFit"));
         PageControl1->addTab(Tune, QStringLiteral("Tune"));
         PageControl1->addTab(AboutSheet, QStringLiteral("About"));
+        PageControl1->addTab(CircuitSheet, QString::fromLatin1(kCircuitTab));
         PageControl1->setCurrentWidget(Tune);  // as designed; FormCreate brings AutoFit to the front
     }
     setTabOrder(Memo1, PageControl1);
@@ -238,6 +251,49 @@ void TForm1::CreateAboutPage() {
     mail = on.Button("mail", 6, 88, 64, 25, "mail", "call the mail client and setup an mail to mevo");
 }
 
+// In tab order: a label, the box or the minimum and maximum boxes, the unit.
+void TForm1::CreateCircuitPage() {
+    const FormBuilder on(CircuitSheet);
+    constexpr int kFirst = 120;
+    constexpr int kSecond = 192;
+    constexpr int kUnit = 262;
+    const auto term = [&](const char* label, const char* name, int top, const char* hint) {
+        on.Label((std::string(name) + "Label").c_str(), 8, top + 3, label);
+        return on.Edit(name, kFirst, top, 65, 21, "", hint);
+    };
+    const auto unit = [&](const char* name, int top, const char* caption) {
+        on.Label((std::string(name) + "Unit").c_str(), kUnit, top + 3, caption);
+    };
+    LoadEdit = term("load", "LoadEdit", 8, "a resistance from the tap to the bottom rail; empty: none");
+    unit("LoadEdit", 8, "Ohm");
+    TapCurrentEdit = term("tap current", "TapCurrentEdit", 34,
+                          "a current leaving the tap into its load, either sign; empty: none");
+    unit("TapCurrentEdit", 34, "A");
+    on.Label("BoundMinLabel", kFirst + 2, 58, "min");
+    on.Label("BoundMaxLabel", kSecond + 2, 58, "max");
+    TotalMinEdit =
+        term("total Ru + Rl", "TotalMinEdit", 72, "the least sum of the two resistors; empty: no bound");
+    TotalMaxEdit = on.Edit("TotalMaxEdit", kSecond, 72, 65, 21, "",
+                           "the largest sum of the two resistors; empty: no bound");
+    unit("TotalMaxEdit", 72, "Ohm");
+    CurrentMinEdit = term("current", "CurrentMinEdit", 98,
+                          "the least current through the upper resistor; empty: no bound");
+    CurrentMaxEdit = on.Edit("CurrentMaxEdit", kSecond, 98, 65, 21, "",
+                             "the largest current through the upper resistor; empty: no bound");
+    unit("CurrentMaxEdit", 98, "A");
+    MaxPowerEdit =
+        term("max. power", "MaxPowerEdit", 124, "the most each resistor may dissipate; empty: any");
+    unit("MaxPowerEdit", 124, "W");
+    VoltageTolEdit = term("voltage tolerance", "VoltageTolEdit", 150,
+                          "how far each given voltage may stray, as 1% or 0.01; empty: exact");
+    unit("VoltageTolEdit", 150, separator_ == '.' ? "1% or 0.01" : "1% or 0,01");
+    WorstCaseCheck = FormBuilder::Place(new QCheckBox(QStringLiteral("worst case"), CircuitSheet),
+                                        "WorstCaseCheck", 8, 180, 220, 17);
+    FormBuilder::SetHint(
+        WorstCaseCheck,
+        "list a pair only when its voltage stays within the error whatever the tolerances do");
+}
+
 template <class Sender, class Signal>
 void TForm1::On(Sender* sender, Signal signal, void (TForm1::*handler)()) {
     connect(sender, signal, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
@@ -276,6 +332,9 @@ void TForm1::ConnectEvents() {
     On(about, &QPushButton::clicked, &TForm1::aboutClick);
     On(web, &QPushButton::clicked, &TForm1::webClick);
     On(mail, &QPushButton::clicked, &TForm1::mailClick);
+
+    for (QLineEdit* edit : CircuitEdits()) On(edit, &QLineEdit::textChanged, &TForm1::CircuitChange);
+    On(WorstCaseCheck, &QCheckBox::toggled, &TForm1::CircuitChange);
 }
 
 // Typed text leaves no item selected.
@@ -430,6 +489,7 @@ void TForm1::gobtnClick() {
     Memo1Pairs->Invalidate();
     Memo1->clear();
     if (!ReadAutoFitBoxes()) return;
+    const Divider::Circuit circuit = ReadCircuit();
 
     Divider::Variable variable;
     if (umvar->isChecked()) {
@@ -458,9 +518,13 @@ void TForm1::gobtnClick() {
         text.clear();
         lines = 0;
     };
-    Divider::SearchOptions options{rufix->isChecked(), rlfix->isChecked()};
+    Divider::SearchOptions options;
+    options.ruFixed = rufix->isChecked();
+    options.rlFixed = rlfix->isChecked();
     options.separator = separator_;
+    options.circuit = circuit;
     Divider::UseSeries(options, ESeries::IdOfReihe(W.Reihe));
+    lastSearch_ = options;
     try {
         Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
                             if (lines > 0) {
@@ -640,8 +704,16 @@ void TForm1::FineTuneChange() {
     ReadTuneBoxes();
     W.ParR = W.ParTable[static_cast<std::size_t>(FineTune->value())];
     FineTuneRes->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, W.ParR, separator_)));
-    const float u = Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked());
+    const float u = TunedVoltage();
     tuneresult->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, u, separator_)));
+}
+
+// The Tune page's voltage of the divider as the Circuit page loads it. The core's voltage here is the
+// bare divider's; its overload that takes the circuit as a fifth argument replaces this call.
+float TForm1::TunedVoltage() const {
+    const Divider::Circuit circuit = ReadCircuit();
+    static_cast<void>(circuit);
+    return Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked());
 }
 
 // The tuned voltage shows beside the box of the variable one.
@@ -670,6 +742,67 @@ void TForm1::truspinDownClick() { StepResistor(Tune::StepDown, W.Ru, truedit); }
 void TForm1::trlspinUpClick() { StepResistor(Tune::StepUp, W.Rl, trledit); }
 
 void TForm1::trlspinDownClick() { StepResistor(Tune::StepDown, W.Rl, trledit); }
+
+// ---------------------------------------------------------------- Circuit
+
+std::array<QLineEdit*, 8> TForm1::CircuitEdits() const {
+    return {LoadEdit,       TapCurrentEdit, TotalMinEdit, TotalMaxEdit,
+            CurrentMinEdit, CurrentMaxEdit, MaxPowerEdit, VoltageTolEdit};
+}
+
+void TForm1::CircuitChange() {
+    bool set = WorstCaseCheck->isChecked();
+    for (const QLineEdit* edit : CircuitEdits()) set = set || !edit->text().trimmed().isEmpty();
+    PageControl1->setTabText(PageControl1->indexOf(CircuitSheet),
+                             QString::fromUtf8(set ? kCircuitTabSet : kCircuitTab));
+}
+
+// False for an empty box (the term is not used); else its number in single precision, a
+// percentage ("1%") where allowed.
+bool TForm1::ReadTerm(const QLineEdit* edit, float& value, bool percent) const {
+    std::string number = edit->text().trimmed().toStdString();
+    if (number.empty()) return false;
+    const bool hundredths = percent && number.back() == '%';
+    if (hundredths) number.pop_back();
+    Extended::Real read = 0;
+    if (!Convert::TryStrToFloat(number, read, separator_))
+        BadTerm(edit, "is not a valid floating point value");
+    Extended::CheckedReal v(read);
+    if (hundredths) v = v / 100;
+    try {
+        value = Extended::Store(v);
+    } catch (const Extended::Fault&) {
+        BadTerm(edit, "is beyond single precision");
+    }
+    return true;
+}
+
+bool TForm1::ReadPositiveTerm(const QLineEdit* edit, float& value) const {
+    if (!ReadTerm(edit, value)) return false;
+    if (!(value > 0)) BadTerm(edit, "must be above 0");
+    return true;
+}
+
+void TForm1::ReadBounds(const QLineEdit* min, const QLineEdit* max, float& low, float& high) const {
+    const bool hasLow = ReadPositiveTerm(min, low);
+    const bool hasHigh = ReadPositiveTerm(max, high);
+    if (hasLow && hasHigh && low > high) BadTerm(max, "is below the minimum");
+}
+
+Divider::Circuit TForm1::ReadCircuit() const {
+    Divider::Circuit circuit;
+    ReadPositiveTerm(LoadEdit, circuit.load);
+    ReadTerm(TapCurrentEdit, circuit.tapCurrent);
+    ReadBounds(TotalMinEdit, TotalMaxEdit, circuit.totalMin, circuit.totalMax);
+    ReadBounds(CurrentMinEdit, CurrentMaxEdit, circuit.currentMin, circuit.currentMax);
+    ReadPositiveTerm(MaxPowerEdit, circuit.maxPower);
+    if (ReadTerm(VoltageTolEdit, circuit.voltageTol, true) &&
+        !(circuit.voltageTol >= 0 && circuit.voltageTol < 1)) {
+        BadTerm(VoltageTolEdit, "is out of range: from 0 up to below 100%");
+    }
+    circuit.worstCase = WorstCaseCheck->isChecked();
+    return circuit;
+}
 
 // ---------------------------------------------------------------- About
 

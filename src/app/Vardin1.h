@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The main window: the AutoFit, Tune and About pages around one result memo.
+// The main window: the AutoFit, Tune, About and Circuit pages around one result memo.
 #pragma once
 
 #include <QFrame>
@@ -64,6 +64,7 @@ public:
     QWidget* AutoFit;
     QWidget* Tune;
     QWidget* AboutSheet;
+    QWidget* CircuitSheet;
 
     // AutoFit page.
     QFrame* Panel1;
@@ -123,6 +124,17 @@ public:
     QPushButton* web;
     QPushButton* mail;
 
+    // Circuit page: an empty box is a term not used; all empty and unchecked, the bare divider.
+    QLineEdit* LoadEdit;
+    QLineEdit* TapCurrentEdit;
+    QLineEdit* TotalMinEdit;
+    QLineEdit* TotalMaxEdit;
+    QLineEdit* CurrentMinEdit;
+    QLineEdit* CurrentMaxEdit;
+    QLineEdit* MaxPowerEdit;
+    QLineEdit* VoltageTolEdit;
+    QCheckBox* WorstCaseCheck;
+
     // The schematic's hint: its tool tip from when the Tune page comes to the front until the
     // AutoFit page does (the About page keeps it).
     QString Image1Hint;
@@ -130,6 +142,12 @@ public:
     void DrawSchematic(std::uint8_t selection);
     void FillParTable();
     static float Parallel(float a, float b);
+
+    // The Circuit page's terms, read with the window's decimal separator; a box that holds no such
+    // term throws, naming it.
+    Divider::Circuit ReadCircuit() const;
+    // The options the last search of "go" ran with (the default ones before the first).
+    const Divider::SearchOptions& LastSearch() const { return lastSearch_; }
 
 public slots:
     void FormCreate();
@@ -162,6 +180,8 @@ public slots:
     void webClick();
     void mailClick();
 
+    void CircuitChange();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +194,7 @@ private:
     void CreateSeriesSelector();  // ReiheSel, on the AutoFit page
     void CreateTunePage();
     void CreateAboutPage();
+    void CreateCircuitPage();
     void NameControls();  // the accessible names
     void ConnectEvents();
 
@@ -197,9 +218,15 @@ private:
     void ShowFixed(const QCheckBox* fix, QLineEdit* edit, QLineEdit* min, QLineEdit* max);
     void SetDefaultBounds(QLineEdit* min, QLineEdit* max);
     void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);
+    std::array<QLineEdit*, 8> CircuitEdits() const;
+    bool ReadTerm(const QLineEdit* edit, float& value, bool percent = false) const;
+    bool ReadPositiveTerm(const QLineEdit* edit, float& value) const;
+    void ReadBounds(const QLineEdit* min, const QLineEdit* max, float& low, float& high) const;
+    float TunedVoltage() const;
     void ApplySizeRule();
     QSize FrameExtra() const;
     void FitOnScreen(const QSize& outer);
+    Divider::SearchOptions lastSearch_;
     QSize appliedExtra_;
     bool framed_ = false;
 };

@@ -142,6 +142,58 @@ QStringList CliArgs(const Inputs& c, const char* format = "text") {
     return a;
 }
 
+// The Circuit page's terms, as vardin-cli's options take them; the bounds "MIN:MAX" or empty.
+struct Terms {
+    const char* load;
+    const char* tapCurrent;
+    const char* total;
+    const char* current;
+    const char* maxPower;
+    const char* voltageTol;
+    bool worstCase;
+};
+struct CircuitInputs {
+    Inputs inputs;
+    Terms terms;
+};
+
+// Each term alone, a regulator's feedback pin sinking and sourcing, a negative bottom, every
+// branch and all of them at once.
+const CircuitInputs kCircuitCases[] = {
+    {{"ADC load", "tap", 2, "", "", "", "", "", "", "", "", "", ""}, {"100e3", "", "", "", "", "", false}},
+    {{"feedback pin sinks", "top", 3, "3.3", "0.8", "0", "0.01", "1e3", "1e6", "", "1e3", "1e6", ""},
+     {"", "20e-9", "20e3:200e3", "", "", "", false}},
+    {{"feedback pin sources", "top", 3, "3.3", "0.8", "0", "0.01", "1e3", "1e6", "", "1e3", "1e6", ""},
+     {"", "-50e-9", "", "", "", "", false}},
+    {{"negative bottom, loaded", "tap", 1, "5", "1", "-5", "0.05", "100", "1e5", "", "100", "1e5", ""},
+     {"47e3", "", "", "", "", "", false}},
+    {{"current bounds", "tap", 2, "", "", "", "", "", "", "", "", "", ""},
+     {"", "", "", "100e-6:1e-3", "", "", false}},
+    {{"power bound, top", "top", 1, "12", "3.3", "0", "0.05", "10", "1e5", "", "100", "47000", ""},
+     {"", "", "", "", "0.01", "", false}},
+    {{"voltage tolerance", "tap", 2, "", "", "", "", "", "", "", "", "", ""},
+     {"", "", "", "", "", "1%", false}},
+    {{"worst case, bottom", "bottom", 4, "12", "5", "1", "0.05", "3", "1e4", "", "2", "5000", ""},
+     {"", "", "", "", "", "0.005", true}},
+    {{"every term", "tap", 5, "5", "1.8", "0", "0.01", "100", "1e5", "", "100", "1e5", ""},
+     {"1e6", "1e-6", "1e3:1e5", "10e-6:10e-3", "0.05", "0.1%", true}},
+};
+
+QStringList CircuitCliArgs(const CircuitInputs& c) {
+    QStringList a = CliArgs(c.inputs);
+    auto add = [&](const char* option, const char* value) {
+        if (*value) a << S(option) << S(value);
+    };
+    add("--load", c.terms.load);
+    add("--tap-current", c.terms.tapCurrent);
+    add("--total", c.terms.total);
+    add("--current", c.terms.current);
+    add("--max-power", c.terms.maxPower);
+    add("--voltage-tolerance", c.terms.voltageTol);
+    if (c.terms.worstCase) a << QStringLiteral("--worst-case");
+    return a;
+}
+
 }  // namespace
 
 class CliTest : public WindowFixture {
@@ -179,6 +231,25 @@ private:
             form->rledit->setText(S(c.rlFixed));
         }
         Click(form->gobtn);
+    }
+
+    // The Circuit page's terms typed, then the inputs and "go".
+    void Go(const CircuitInputs& c) {
+        const Terms& t = c.terms;
+        const auto bounds = [](const char* text, QLineEdit* min, QLineEdit* max) {
+            const QStringList parts = S(text).split(QLatin1Char(':'));
+            if (parts.size() != 2) return;
+            min->setText(parts[0]);
+            max->setText(parts[1]);
+        };
+        Set(form->LoadEdit, t.load);
+        Set(form->TapCurrentEdit, t.tapCurrent);
+        bounds(t.total, form->TotalMinEdit, form->TotalMaxEdit);
+        bounds(t.current, form->CurrentMinEdit, form->CurrentMaxEdit);
+        Set(form->MaxPowerEdit, t.maxPower);
+        Set(form->VoltageTolEdit, t.voltageTol);
+        form->WorstCaseCheck->setChecked(t.worstCase);
+        Go(c.inputs);
     }
 
     QByteArray WindowText() const {
@@ -228,6 +299,28 @@ private slots:
             QCOMPARE(cli.code, lines > 0 ? 0 : 1);
             if (lines == 0) QVERIFY(cli.err.startsWith("vardin-cli: no pair within the error"));
         }
+    }
+
+    // The window's memo with the Circuit page filled is vardin-cli's text for the same terms.
+    void circuitTextIsTheWindows_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(std::size(kCircuitCases)); ++i)
+            QTest::newRow(kCircuitCases[i].inputs.name) << i;
+    }
+    void circuitTextIsTheWindows() {
+        static const bool cliHasCircuit =
+            RunCli({QStringLiteral("divider"), QStringLiteral("--help")}).out.contains("--load");
+        if (!cliHasCircuit) QSKIP("vardin-cli divider has no --load: its circuit options are not built yet");
+        QFETCH(int, index);
+        const CircuitInputs& c = kCircuitCases[index];
+        Go(c);
+        QCOMPARE(recorder.errors, QStringList());
+        QCOMPARE(recorder.confirms, QStringList());
+        QVERIFY(!form->LastSearch().circuit.Bare());
+        const Cli cli = RunCli(CircuitCliArgs(c));
+        QCOMPARE(cli.out, WindowText());
+        const int lines = static_cast<int>(WindowText().count('\n')) - 1;
+        QCOMPARE(cli.code, lines > 0 ? 0 : 1);
     }
 
     // The memo's CSV: the CLI's, enabled while the memo shows the last search unchanged.
