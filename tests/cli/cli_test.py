@@ -730,7 +730,7 @@ class Examples(unittest.TestCase):
     """Every example of the manual page and the README prints what the page shows."""
 
     def check_page(self, name, commands):
-        ran = 0
+        ran = waiting = 0
         with tempfile.TemporaryDirectory() as folder:
             for steps in console_blocks(os.path.join(ROOT, name)):
                 for command, shown in steps:
@@ -740,18 +740,23 @@ class Examples(unittest.TestCase):
                             f.write("".join(line + "\n" for line in shown))
                         continue
                     self.assertEqual(words[0], "vardin-cli", command)
+                    if takes_circuit(words) and not core_reads_circuit():
+                        waiting += 1
+                        continue
                     p = subprocess.run([CLI, *words[1:]], capture_output=True, text=True, cwd=folder,
                                        timeout=60)
                     self.assertEqual((p.returncode, p.stderr), (0, ""), command)
                     self.assertEqual(p.stdout.splitlines(), shown, command)
                     ran += 1
-        self.assertEqual(ran, commands, name)
+        self.assertEqual(ran + waiting, commands, name)
+        if waiting:
+            self.skipTest("%d of the examples: %s" % (waiting, NOT_READ))
 
     def test_manual_page(self):
         self.check_page("packaging/vardin-cli.1", 2)
 
     def test_readme(self):
-        self.check_page("README.md", 3)
+        self.check_page("README.md", 5)
 
 
 class Completion(unittest.TestCase):
