@@ -5,8 +5,9 @@
 # series, and the options that take a value.
 _vardin_cli_commands="divider series"
 _vardin_cli_series="E6 E12 E24 E48 E96 E192"
-_vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values
---sort --best --format --jobs --from --to --round --next --previous"
+_vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --load
+--tap-current --total --current --max-power --voltage-tolerance --values --sort --best --format --jobs
+--from --to --round --next --previous"
 
 _vardin_cli_takes_value() {
     [[ " ${_vardin_cli_valued//$'\n'/ } " == *" $1 "* ]]
@@ -72,7 +73,8 @@ _vardin_cli() {
             return
             ;;
         divider)
-            options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --values --sort
+            options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --load
+                --tap-current --total --current --max-power --voltage-tolerance --worst-case --values --sort
                 --best --format --jobs --help --version"
             ;;
         series)

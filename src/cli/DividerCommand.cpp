@@ -37,6 +37,25 @@ struct Resistor {
     float min = 0, max = 0, value = 0;
 };
 
+// text's "MIN:MAX", split at colon, into min and max: each above 0 (what names them in the message),
+// the minimum not above the maximum. Where open, one side may be left empty ("20k:", ":200k"): its
+// bound stays as it is.
+void ReadRange(const std::string& option, const std::string& text, std::size_t colon, const char* what,
+               float& min, float& max, bool open = false) {
+    const std::string minText = text.substr(0, colon), maxText = text.substr(colon + 1);
+    const auto empty = [open](const std::string& side) {
+        return open && side.find_first_not_of(' ') == std::string::npos;
+    };
+    if (empty(minText) && empty(maxText))
+        throw UsageError{option + ": " + Shown(text) + " gives no bound (MIN:MAX, MIN: or :MAX)"};
+    if (!empty(minText)) min = ReadPositive(option, minText, what);
+    if (!empty(maxText)) max = ReadPositive(option, maxText, what);
+    if (min > max) {
+        throw UsageError{option + ": the minimum " + Shown(minText) + " is above the maximum " +
+                         Shown(maxText)};
+    }
+}
+
 void ReadBounds(Resistor& r) {
     if (!r.text) return;
     const std::string& text = *r.text;
@@ -45,12 +64,7 @@ void ReadBounds(Resistor& r) {
         r.fixed = true;
         return;
     }
-    const std::string min = text.substr(0, colon), max = text.substr(colon + 1);
-    r.min = ReadPositive(r.option, min);
-    r.max = ReadPositive(r.option, max);
-    if (r.min > r.max) {
-        throw UsageError{r.option + ": the minimum " + Shown(min) + " is above the maximum " + Shown(max)};
-    }
+    ReadRange(r.option, text, colon, "a resistor value or bound", r.min, r.max);
 }
 
 void ReadFixed(Resistor& r) {
@@ -100,19 +114,42 @@ void ReadChoices(const DividerArgs& a, Request& request) {
 
 std::string Number(float v) { return Results::JsonNumber(Results::Shortest(v)); }
 
-std::string BoundsJson(const Resistor& r) {
-    if (r.fixed) return "{\"fixed\": " + Number(r.value) + "}";
-    return "{\"min\": " + Number(r.min) + ", \"max\": " + Number(r.max) + "}";
+// The bounds given: a minimum above 0, a finite maximum.
+std::string RangeJson(float min, float max) {
+    std::string json = min > 0 ? "\"min\": " + Number(min) : "";
+    if (max != Divider::Circuit::kNone) json += (json.empty() ? "\"max\": " : ", \"max\": ") + Number(max);
+    return "{" + json + "}";
 }
 
-std::string InputsJson(const Request& request, const Resistor& upper, const Resistor& lower,
-                       const char* series) {
+std::string BoundsJson(const Resistor& r) {
+    if (r.fixed) return "{\"fixed\": " + Number(r.value) + "}";
+    return RangeJson(r.min, r.max);
+}
+
+// The circuit's terms given, each as ", \"key\": value".
+std::string CircuitJson(const DividerArgs& a, const Divider::Circuit& c) {
+    std::string json;
+    const auto add = [&json](const char* key, const std::string& value) {
+        json.append(", \"").append(key).append("\": ").append(value);
+    };
+    if (a.load) add("load", Number(c.load));
+    if (a.tapCurrent) add("tap_current", Number(c.tapCurrent));
+    if (a.total) add("total", RangeJson(c.totalMin, c.totalMax));
+    if (a.current) add("current", RangeJson(c.currentMin, c.currentMax));
+    if (a.maxPower) add("max_power", Number(c.maxPower));
+    if (a.voltageTolerance) add("voltage_tolerance", Number(c.voltageTol));
+    if (a.worstCase) add("worst_case", "true");
+    return json;
+}
+
+std::string InputsJson(const DividerArgs& a, const Request& request, const Resistor& upper,
+                       const Resistor& lower, const char* series) {
     const Divider::WorkingValues& w = request.w;
     return "{\"top\": " + Number(w.Uh) + ", \"tap\": " + Number(w.Um) + ", \"bottom\": " + Number(w.Ul) +
            ", \"solve\": " + Results::JsonString(request.solved) +
            ", \"series\": " + Results::JsonString(series) + ", \"error\": " + Number(w.MaxErr) +
            ", \"upper\": " + BoundsJson(upper) + ", \"lower\": " + BoundsJson(lower) +
-           ", \"tolerance\": " + Number(w.Tol) + "}";
+           ", \"tolerance\": " + Number(w.Tol) + CircuitJson(a, request.options.circuit) + "}";
 }
 
 void ReadResistors(Request& request, Resistor& upper, Resistor& lower) {
@@ -131,8 +168,29 @@ void ReadResistors(Request& request, Resistor& upper, Resistor& lower) {
     request.options.rlFixed = lower.fixed;
 }
 
+// --total and --current: "MIN:MAX", one side may be left empty.
+void ReadCircuitRange(const std::string& option, const std::string& text, const char* what, float& min,
+                      float& max) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) {
+        throw UsageError{option + ": " + Shown(text) + " is not MIN:MAX (MIN: or :MAX bounds one side)"};
+    }
+    ReadRange(option, text, colon, what, min, max, true);
+}
+
+// The Circuit page's fields in their order; a term not given stays the bare divider's.
+void ReadCircuit(const DividerArgs& a, Divider::Circuit& c) {
+    if (a.load) c.load = ReadPositive("--load", *a.load, "a load");
+    if (a.tapCurrent) c.tapCurrent = ReadReal("--tap-current", *a.tapCurrent);
+    if (a.total) ReadCircuitRange("--total", *a.total, "a bound of the total", c.totalMin, c.totalMax);
+    if (a.current) ReadCircuitRange("--current", *a.current, "a current bound", c.currentMin, c.currentMax);
+    if (a.maxPower) c.maxPower = ReadPositive("--max-power", *a.maxPower, "a power bound");
+    if (a.voltageTolerance) c.voltageTol = ReadTolerance("--voltage-tolerance", *a.voltageTolerance);
+    c.worstCase = a.worstCase;
+}
+
 // In the window's order: voltages, their order, bounds, fixed values, error; then the series,
-// the tolerance and the value list.
+// the tolerance, the circuit's terms and the value list.
 void ReadInputs(const DividerArgs& a, Request& request) {
     Divider::WorkingValues& w = request.w;
     w = Divider::DefaultSearchInputs();  // what an option not given leaves
@@ -151,7 +209,8 @@ void ReadInputs(const DividerArgs& a, Request& request) {
     const ESeries::Id id = ReadSeries(a.series.value_or("E24"));
     const ESeries::Info& info = ESeries::InfoOf(id);
     w.Reihe = ESeries::Reihe(id);
-    w.Tol = a.tolerance ? ReadTolerance(*a.tolerance) : info.tol;
+    w.Tol = a.tolerance ? ReadTolerance("--tolerance", *a.tolerance) : info.tol;
+    ReadCircuit(a, request.options.circuit);
     if (a.values) {
         request.values = ReadValues(*a.values);
         request.options.stepping = Divider::Stepping::Listed;
@@ -159,7 +218,7 @@ void ReadInputs(const DividerArgs& a, Request& request) {
     } else {
         Divider::UseSeries(request.options, id);
     }
-    request.inputs = InputsJson(request, upper, lower, info.name);
+    request.inputs = InputsJson(a, request, upper, lower, info.name);
 }
 
 // A chunk's bytes, about, where every pair is listed: its buffer made this large at once, not
@@ -377,6 +436,32 @@ void AddDividerOptions(CLI::App* command, DividerArgs& a) {
         command, "--tolerance", a.tolerance,
         "resistor tolerance for the spread, \"1%\" or \"0.01\", from 0 to below 100% (default: the series')",
         "T");
+    AddText(command, "--load", a.load, "a load from the tap to the bottom, in ohms, above 0 (default: none)",
+            "R");
+    AddText(
+        command, "--tap-current", a.tapCurrent,
+        "the current leaving the tap into its load, in amperes, either sign: a feedback pin's bias 20n, a "
+        "pin that sources -50n (default 0)",
+        "I");
+    AddText(command, "--total", a.total,
+            "MIN:MAX bounds of the sum of the two resistors, above 0; MIN: or :MAX bounds one side only",
+            "MIN:MAX");
+    AddText(command, "--current", a.current,
+            "MIN:MAX bounds of |the current through the upper resistor| in amperes at nominal values, above "
+            "0; MIN: or :MAX bounds one side only",
+            "MIN:MAX");
+    AddText(command, "--max-power", a.maxPower,
+            "each resistor's dissipation at nominal values at most W watts, above 0", "W");
+    AddText(command, "--voltage-tolerance", a.voltageTolerance,
+            "tolerance of each given voltage the solved one depends on, \"1%\" or \"0.01\", from 0 to below "
+            "100% (default 0); the spread covers it and the resistors' tolerance",
+            "T");
+    command
+        ->add_flag("--worst-case", a.worstCase,
+                   "only pairs whose tolerance extremes both lie within the error (default: the nominal "
+                   "voltage's deviation)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+        ->disable_flag_override();
     AddText(command, "--values", a.values,
             "walk only the values in FILE, one a line ('#' comments; - reads stdin)", "FILE");
     AddText(command, "--sort", a.sort, "order of the pairs: search (default), error (|deviation|) or total",

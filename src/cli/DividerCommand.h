@@ -11,6 +11,8 @@ namespace Cli {
 
 struct DividerArgs {
     Text top, tap, bottom, solve, series, error, upper, lower, tolerance, values, sort, best, format, jobs;
+    Text load, tapCurrent, total, current, maxPower, voltageTolerance;  // the circuit's terms
+    bool worstCase = false;
 };
 
 void AddDividerOptions(CLI::App* command, DividerArgs& args);

@@ -155,8 +155,7 @@ float ReadPositive(const std::string& option, const std::string& text, const cha
     return v;
 }
 
-float ReadTolerance(const std::string& text) {
-    const std::string option = "--tolerance";
+float ReadTolerance(const std::string& option, const std::string& text) {
     const std::string number = Trimmed(text, " ");
     const bool percent = !number.empty() && number.back() == '%';
     Extended::Real v = ReadNumber(option, percent ? number.substr(0, number.size() - 1) : number);

@@ -32,7 +32,7 @@ float ReadPositive(const std::string& option, const std::string& text,
                    const char* what = "a resistor value or bound");
 
 // "1%" or "0.01", from 0 up to but not including 100 % once in single precision.
-float ReadTolerance(const std::string& text);
+float ReadTolerance(const std::string& option, const std::string& text);
 
 // "E6" ... "E192".
 ESeries::Id ReadSeries(const std::string& text);

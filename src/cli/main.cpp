@@ -64,6 +64,11 @@ std::string ParseMessage(const CLI::ParseError& e, const CLI::App& command) {
         return name + ": a value is required (" + option->get_type_name() + ")";
     }
     if (option && what.find("received") != std::string::npos) return name + ": given more than once";
+    // A flag given a value (--worst-case=no): CLI11 names it without its dashes.
+    const std::string override = " was given a disallowed flag override";
+    if (what.size() > override.size() &&
+        what.compare(what.size() - override.size(), override.size(), override) == 0)
+        return "--" + what.substr(0, what.size() - override.size()) + ": takes no value";
     if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;  // the check's own words
     for (char& c : what) {
         if (c == '\n') c = ' ';

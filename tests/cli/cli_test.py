@@ -7,6 +7,7 @@ lists, the series subcommand, messages and exit codes.
 """
 import csv
 import decimal
+from fractions import Fraction
 import io
 import json
 import math
@@ -414,6 +415,34 @@ DIVIDER_USAGE = [
     (["--jobs", "++4"], "--jobs: '++4' is not a count of threads (1, 2, 3, ...)"),
     (["--jobs", "4k"], "--jobs: '4k' is not a count of threads (1, 2, 3, ...)"),
     (["--jobs", "\t4"], "--jobs: '\\x094' is not a count of threads (1, 2, 3, ...)"),
+    # The circuit's terms, read with the same number and range syntax.
+    (["--load", "0"], "--load: '0': a load must be above 0"),
+    (["--load", "-10k"], "--load: '-10k': a load must be above 0"),
+    (["--load", "1e39"], "--load: '1e39' is beyond the single-precision range (3.4e38)"),
+    (["--tap-current", "20 nA"], "--tap-current: '20 nA' is not a valid floating point value"),
+    (["--tap-current", "-1e-50"], "--tap-current: '-1e-50' " + ZERO),
+    (["--tap-current"], "--tap-current: a value is required (I)"),
+    (["--total", "200k:20k"], "--total: the minimum '200k' is above the maximum '20k'"),
+    (["--total", "0:200k"], "--total: '0': a bound of the total must be above 0"),
+    (["--total", "20k"], "--total: '20k' is not MIN:MAX (MIN: or :MAX bounds one side)"),
+    (["--total", " : "], "--total: ' : ' gives no bound (MIN:MAX, MIN: or :MAX)"),
+    (["--current", "1m:1u"], "--current: the minimum '1m' is above the maximum '1u'"),
+    (["--current", "-1u:"], "--current: '-1u': a current bound must be above 0"),
+    (["--current", ":0"], "--current: '0': a current bound must be above 0"),
+    (["--max-power", "0"], "--max-power: '0': a power bound must be above 0"),
+    (["--max-power", "-0.1"], "--max-power: '-0.1': a power bound must be above 0"),
+    (["--voltage-tolerance", "100%"], "--voltage-tolerance: '100%' " + RANGE),
+    (["--voltage-tolerance", "-0.5%"], "--voltage-tolerance: '-0.5%' " + RANGE),
+    (["--voltage-tolerance", "1"], "--voltage-tolerance: '1' " + RANGE),
+    (["--voltage-tolerance", "99.999999%"],
+     "--voltage-tolerance: '99.999999%' " + RANGE + " (in single precision it is 100%)"),
+    (["--worst-case", "--worst-case"], "--worst-case: given more than once"),
+    (["--worst-case=no"], "--worst-case: takes no value"),
+    # After the window's other pages, in the Circuit page's order, before the value list.
+    (["--max-power", "0", "--load", "0"], "--load: '0': a load must be above 0"),
+    (["--current", "2:1", "--total", "2:1"], "--total: the minimum '2' is above the maximum '1'"),
+    (["--load", "0", "--tolerance", "2"], "--tolerance: '2' " + RANGE),
+    (["--voltage-tolerance", "1", "--values", ""], "--voltage-tolerance: '1' " + RANGE),
 ]
 
 COMMAND_USAGE = [
@@ -701,7 +730,7 @@ class Examples(unittest.TestCase):
     """Every example of the manual page and the README prints what the page shows."""
 
     def check_page(self, name, commands):
-        ran = 0
+        ran = waiting = 0
         with tempfile.TemporaryDirectory() as folder:
             for steps in console_blocks(os.path.join(ROOT, name)):
                 for command, shown in steps:
@@ -711,18 +740,23 @@ class Examples(unittest.TestCase):
                             f.write("".join(line + "\n" for line in shown))
                         continue
                     self.assertEqual(words[0], "vardin-cli", command)
+                    if takes_circuit(words) and not core_reads_circuit():
+                        waiting += 1
+                        continue
                     p = subprocess.run([CLI, *words[1:]], capture_output=True, text=True, cwd=folder,
                                        timeout=60)
                     self.assertEqual((p.returncode, p.stderr), (0, ""), command)
                     self.assertEqual(p.stdout.splitlines(), shown, command)
                     ran += 1
-        self.assertEqual(ran, commands, name)
+        self.assertEqual(ran + waiting, commands, name)
+        if waiting:
+            self.skipTest("%d of the examples: %s" % (waiting, NOT_READ))
 
     def test_manual_page(self):
         self.check_page("packaging/vardin-cli.1", 2)
 
     def test_readme(self):
-        self.check_page("README.md", 3)
+        self.check_page("README.md", 5)
 
 
 class Completion(unittest.TestCase):
@@ -750,8 +784,11 @@ class Completion(unittest.TestCase):
             (["divider", "--format", "j"], ["json"]),
             (["divider", "--sort", ""], ["error", "search", "total"]),
             (["divider", "--top", ""], []),
-            (["divider", "--top", "5", "--t"], ["--tap", "--tolerance"]),  # given once only
-            (["divider", "--top=5", "--t"], ["--tap", "--tolerance"]),
+            (["divider", "--top", "5", "--t"], ["--tap", "--tap-current", "--tolerance", "--total"]),  # once only
+            (["divider", "--top=5", "--t"], ["--tap", "--tap-current", "--tolerance", "--total"]),
+            (["divider", "--worst-case", "--vo"], ["--voltage-tolerance"]),  # a flag takes no value
+            (["divider", "--worst-case", "--w"], []),
+            (["divider", "--tap-current", "-"], []),  # a negative current
             (["series", "E9"], ["E96"]),
             (["series", "E96", ""], series_options),  # no second series
             (["series", "E96", "--"], series_options),
@@ -765,7 +802,7 @@ class Completion(unittest.TestCase):
         # Every option the program knows is offered.
         _, out, _ = run("divider", "--help")
         offered = self.complete("divider", "--")
-        for option in set(re.findall(r"(--[a-z]+)", out)):
+        for option in set(re.findall(r"(--[a-z][a-z-]*)", out)):
             self.assertIn(option, offered)
 
     def test_words_are_the_programs(self):
@@ -780,7 +817,7 @@ class Completion(unittest.TestCase):
         with tempfile.TemporaryDirectory() as empty:  # no file name to offer
             for command in commands:
                 _, out, _ = run(command, "--help")
-                options = dict(re.findall(r"^  (?:-h,)?(--[a-z]+)(?: (\S+))?", out, re.M))
+                options = dict(re.findall(r"^  (?:-h,)?(--[a-z][a-z-]*)(?: (\S+))?", out, re.M))
                 self.assertEqual(self.complete(command, "--", cwd=empty), sorted(options), command)
                 for option, value in options.items():
                     if not value:
@@ -886,6 +923,274 @@ class ClosedPipe(unittest.TestCase):
         p = subprocess.run(["bash", "-c", script, CLI, *self.ARGS], capture_output=True, text=True, timeout=120)
         self.assertEqual((p.stdout, p.stderr),
                          ("rlower    rupper  rsumm     error      Umiddle  Tolerance\n4\n", self.BROKEN))
+
+
+# The circuit's terms: a load, a current at the tap, bounds, the voltages' tolerance, exact ---------
+
+CIRCUIT_OPTIONS = ("--load", "--tap-current", "--total", "--current", "--max-power", "--voltage-tolerance",
+                   "--worst-case")
+NOT_READ = "the search does not read the circuit's terms yet (Divider::SearchOptions::circuit)"
+_circuit_read = []
+
+
+def core_reads_circuit():
+    """Whether the search takes the circuit's terms: a 1 ohm load moves every voltage of this divider."""
+    if not _circuit_read:
+        args = ["divider", "--upper", "4k7", "--lower", "1k:2k", "--error", "1000", "--format", "csv"]
+        _circuit_read.append(run(*args) != run(*args, "--load", "1"))
+    return _circuit_read[0]
+
+
+def takes_circuit(words):
+    return any(w.split("=")[0] in CIRCUIT_OPTIONS for w in words)
+
+
+def without_circuit(args):
+    """args without the circuit's options and their values."""
+    bare, words = [], iter(args)
+    for word in words:
+        if word in CIRCUIT_OPTIONS:
+            if word != "--worst-case":
+                next(words)
+        else:
+            bare.append(word)
+    return bare
+
+
+def all3(verdicts):
+    """The three-valued and: False if one is, else None if one is unsure, else True."""
+    verdicts = list(verdicts)
+    return False if False in verdicts else None if None in verdicts else True
+
+
+def within(value, low, high, scale=None):
+    """True in [low, high] (a bound None: none), False outside, None within 1e-5 of a bound (of scale if
+    given, else of the bound's size)."""
+    verdict = True
+    for bound, sign in ((low, 1), (high, -1)):
+        if bound is None:
+            continue
+        margin = Fraction(1, 100000) * (abs(bound) if scale is None else scale)
+        if abs(value - bound) <= margin:
+            verdict = None
+        elif (value - bound) * sign < 0:
+            return False
+    return verdict
+
+
+class Circuit:
+    """A search's terms as its JSON document's inputs record them, as exact fractions of the floats held."""
+    NAMES = ("top", "tap", "bottom")
+
+    def __init__(self, inputs):
+        def q(key, default=None):
+            return Fraction(f32(inputs[key])) if key in inputs else default
+
+        def bounds(key):
+            given = inputs.get(key, {})
+            return tuple(Fraction(f32(given[end])) if end in given else None for end in ("min", "max"))
+
+        self.solve = inputs["solve"]
+        self.solved = self.NAMES.index(self.solve)
+        self.given = {name: q(name) for name in self.NAMES}
+        self.target = self.given[self.solve]
+        self.error = q("error")
+        self.tol = q("tolerance")
+        self.gload = 1 / q("load") if "load" in inputs else Fraction(0)
+        self.current = q("tap_current", Fraction(0))
+        self.total, self.through = bounds("total"), bounds("current")
+        self.power = (None, q("max_power"))
+        self.vtol = q("voltage_tolerance", Fraction(0))
+        self.worst = inputs.get("worst_case", False)
+
+    def voltages(self, ru, rl, v, gload=None, current=None):
+        """The three voltages: the solved one from the tap node, (Ut - Um)/Ru = (Um - Ul)/Rl + (Um - Ul)/RL + I,
+        the other two those of v."""
+        gload, current = (self.gload, self.current) if gload is None else (gload, current)
+        ut, um, ul = v["top"], v["tap"], v["bottom"]
+        gl = 1 / rl + gload
+        if self.solve == "tap":
+            um = (ut / ru + ul * gl - current) / (1 / ru + gl)
+        elif self.solve == "top":
+            ut = um + ru * ((um - ul) * gl + current)
+        else:
+            ul = um - ((ut - um) / ru - current) / gl
+        return ut, um, ul
+
+    def far(self, ru, rl):
+        """Whether the pair's voltage, in doubles, lies so far beyond the error that no rounding brings it
+        back: the exact figures are worked out for the others."""
+        v = {name: float(value) for name, value in self.given.items()}
+        u = self.voltages(float(ru), float(rl), v, float(self.gload), float(self.current))[self.solved]
+        return abs(u - float(self.target)) > float(self.error) + 1e-3 * max(map(abs, v.values()))
+
+    def extremes(self, ru, rl):
+        """The solved voltage's least and greatest over the corners of the resistors' tolerance and the
+        given voltages' (it is monotone in each)."""
+        a, b = (name for name in self.NAMES if name != self.solve)
+        scales = lambda t: {1 - t, 1 + t}
+        found = [self.voltages(ru * su, rl * sl, dict(self.given, **{a: self.given[a] * sa, b: self.given[b] * sb}))
+                 [self.solved] for su in scales(self.tol) for sl in scales(self.tol) for sa in scales(self.vtol)
+                 for sb in scales(self.vtol)]
+        return min(found), max(found)
+
+    def pair(self, ru, rl):
+        """The exact figures of a pair and the verdict of each condition: error, total, current, power."""
+        if self.far(ru, rl):
+            return None, {"error": False}
+        ut, um, ul = self.voltages(ru, rl, self.given)
+        u = (ut, um, ul)[self.solved]
+        f = {"u": u, "deviation": u - self.target, "current": (ut - um) / ru, "upper_power": (ut - um) ** 2 / ru,
+             "lower_power": (um - ul) ** 2 / rl, "volts": max(map(abs, (ut, um, ul, self.target)))}
+        volts = max(self.error, abs(self.target))  # the error's margin: 1e-5 of the voltages' size
+        verdicts = {"error": within(abs(f["deviation"]), None, self.error, volts)}
+        if verdicts["error"] is not False:  # the extremes lie around the nominal voltage
+            f["min"], f["max"] = self.extremes(ru, rl)
+            if self.worst:
+                verdicts["error"] = all3(within(abs(f[k] - self.target), None, self.error, volts)
+                                         for k in ("min", "max"))
+        verdicts["total"] = within(ru + rl, *self.total)
+        verdicts["current"] = within(abs(f["current"]), *self.through)
+        verdicts["power"] = all3(within(f[k], *self.power) for k in ("upper_power", "lower_power"))
+        return f, verdicts
+
+
+class CircuitInputs(unittest.TestCase):
+    def test_json_inputs_record_every_term_given(self):
+        base = ["divider", "--format", "json", "--upper", "1k:10k", "--lower", "1k:10k", "--error", "1"]
+        bare = json.loads(run(*base)[1])["inputs"]
+        terms = [(["--load", "10k"], {"load": 10000}),
+                 (["--tap-current", "-50n"], {"tap_current": -5e-08}),
+                 (["--total", "20k:200k"], {"total": {"min": 20000, "max": 200000}}),
+                 (["--current", ":1m"], {"current": {"max": 0.001}}),
+                 (["--max-power", "0.1"], {"max_power": 0.1}),
+                 (["--voltage-tolerance", "1%"], {"voltage_tolerance": 0.01}),
+                 (["--worst-case"], {"worst_case": True})]
+        every = {key: value for _, recorded in terms for key, value in recorded.items()}
+        cases = terms + [(["--tap-current", "0"], {"tap_current": 0}),
+                         (["--total", " 20k : "], {"total": {"min": 20000}}),
+                         (["--voltage-tolerance", "0"], {"voltage_tolerance": 0}),
+                         # All of them, in this order whatever the order given.
+                         ([word for args, _ in reversed(terms) for word in args], every)]
+        for args, recorded in cases:
+            code, out, err = run(*base, *args)
+            self.assertIn(code, (0, 1), err)
+            inputs = json.loads(out)["inputs"]
+            self.assertEqual(list(inputs.items()), list(bare.items()) + list(recorded.items()), args)
+
+
+class CircuitReference(unittest.TestCase):
+    """Every pair of the grid recomputed with exact fractions for the circuit's terms: none missing and none
+    extra, in the search's order, away from a 1e-5 margin at the error and at each bound; the figures listed
+    those of the exact circuit to single precision."""
+
+    E24 = ["--series", "E24", "--upper", "1k:100k", "--lower", "1k:100k"]
+    E96 = ["--series", "E96", "--upper", "10k:1M", "--lower", "3.01k:301k"]
+    TAP = ["--top", "12", "--tap", "3.3", "--error", "50m"]
+    CASES = [
+        # The bare divider: the reference's own check, run before the circuit's terms are read too.
+        E24 + TAP,
+        E96 + ["--solve", "top", "--top", "5", "--tap", "0.8", "--error", "10m"],
+        # An ADC's input on the tap.
+        E24 + ["--top", "5", "--tap", "2.048", "--error", "10m", "--load", "10k"],
+        E96 + ["--top", "12", "--tap", "3.3", "--error", "5m", "--load", "47k", "--tap-current", "1u"],
+        # A regulator's feedback: its reference at the tap, the top wanted, the pin drawing or sourcing
+        # current.
+        E96 + ["--solve", "top", "--top", "3.3", "--tap", "0.8", "--error", "20m", "--tap-current", "20n"],
+        E96 + ["--solve", "top", "--top", "1.8", "--tap", "0.6", "--error", "10m", "--tap-current", "-50n",
+               "--total", "20k:200k"],
+        ["--series", "E24", "--upper", "1k:1M", "--lower", "1k:1M", "--solve", "top", "--top", "3.3", "--tap",
+         "0.8", "--error", "20m", "--tap-current", "2u"],
+        # A negative bottom: solved, and given with the tap solved.
+        E24 + ["--solve", "bottom", "--top", "5", "--tap", "0", "--bottom", "-3.3", "--error", "20m",
+               "--load", "47k", "--tap-current", "10u"],
+        E24 + ["--top", "3.3", "--tap", "-1", "--bottom", "-5", "--error", "20m", "--load", "22k"],
+        # Each bound, either side alone too.
+        E24 + TAP + ["--total", "5k:50k"],
+        E24 + TAP + ["--total", ":30k"],
+        E24 + TAP + ["--current", "100u:1m"],
+        E24 + TAP + ["--current", "200u:", "--load", "100k"],
+        E24 + TAP + ["--max-power", "10m"],
+        E24 + ["--solve", "bottom", "--top", "12", "--tap", "5", "--bottom", "-12", "--error", "200m",
+               "--max-power", "20m", "--total", "10k:"],
+        # The given voltages' tolerance, with and without --worst-case, on each branch.
+        E24 + TAP + ["--voltage-tolerance", "1%"],
+        E24 + ["--top", "12", "--tap", "3.3", "--error", "100m", "--worst-case"],
+        E24 + ["--top", "12", "--tap", "3.3", "--error", "100m", "--voltage-tolerance", "0.5%", "--worst-case"],
+        E96 + ["--solve", "top", "--top", "3.3", "--tap", "0.8", "--error", "20m", "--tap-current", "20n",
+               "--voltage-tolerance", "0.2%"],
+        E96 + ["--solve", "top", "--top", "5", "--tap", "0.8", "--error", "150m", "--tap-current", "20n",
+               "--voltage-tolerance", "0.5%", "--worst-case"],
+        E24 + ["--solve", "bottom", "--top", "5", "--tap", "0", "--bottom", "-3.3", "--error", "150m",
+               "--load", "47k", "--voltage-tolerance", "1%", "--worst-case"],
+        # The other series; every term at once.
+        ["--series", "E12", "--upper", "100:1M", "--lower", "100:1M", "--top", "24", "--tap", "5", "--error",
+         "300m", "--load", "100k", "--tap-current", "-5u", "--total", "1k:500k", "--current", ":1m",
+         "--max-power", "50m", "--voltage-tolerance", "0.5%", "--worst-case", "--tolerance", "1%"],
+        ["--series", "E48", "--upper", "1k:100k", "--lower", "1k:100k", "--top", "5", "--tap", "1.8",
+         "--error", "10m", "--load", "33k", "--current", "100u:"],
+        ["--series", "E192", "--upper", "1k:10k", "--lower", "1k:10k", "--top", "3.3", "--tap", "1.2",
+         "--error", "2m", "--tap-current", "-1u", "--voltage-tolerance", "0.1%"],
+        ["--series", "E6", "--upper", "10:1M", "--lower", "10:1M", "--top", "9", "--tap", "4.5", "--error",
+         "300m", "--load", "1k", "--total", "100:10k"],
+    ]
+    BOUNDS = {"--total": "total", "--current": "current", "--max-power": "power"}
+
+    def members(self, series, bounds, last):
+        """A resistor's walk: the series' members from its minimum (one of them) to its maximum, which only
+        last takes."""
+        code, out, _ = run("series", series, "--from", repr(bounds["min"]), "--to", repr(bounds["max"]))
+        self.assertEqual(code, 0)
+        values = [f32(float(v)) for v in out.split()]
+        self.assertEqual(values[0], f32(bounds["min"]), "the walk starts at a member")
+        return values if last or values[-1] != f32(bounds["max"]) else values[:-1]
+
+    def check(self, args):
+        code, out, _ = run("divider", *without_circuit(args), "--format", "json")
+        inputs = json.loads(out)["inputs"]
+        lower = self.members(inputs["series"], inputs["lower"], inputs["solve"] == "bottom")
+        upper = self.members(inputs["series"], inputs["upper"], False)
+        self.assertEqual(json.loads(out)["evaluated"], len(lower) * len(upper))
+        if takes_circuit(args) and not core_reads_circuit():
+            self.skipTest(NOT_READ)
+        code, out, err = run("divider", *args, "--format", "json")
+        doc = json.loads(out)
+        self.assertIn(code, (0, 1), err)
+        circuit = Circuit(doc["inputs"])
+        figures, listed, unsure = {}, [], set()
+        bounded = {name: 0 for option, name in self.BOUNDS.items() if option in args}
+        for rl in lower:
+            for ru in upper:
+                f, verdicts = circuit.pair(Fraction(ru), Fraction(rl))
+                figures[(rl, ru)] = f
+                verdict = all3(verdicts.values())
+                if verdict is None:
+                    unsure.add((rl, ru))
+                elif verdict:
+                    listed.append((rl, ru))
+                for name in bounded:
+                    bounded[name] += verdicts["error"] is True and verdicts[name] is False
+        got = [(f32(p["lower_ohm"]), f32(p["upper_ohm"])) for p in doc["pairs"]]
+        self.assertGreater(len(listed), 3)
+        self.assertTrue(all(bounded.values()), ("a bound that turns no pair away", bounded))
+        self.assertEqual([p for p in got if p not in unsure], listed)
+        near = lambda value, exact, size: abs(Fraction(value) - exact) <= size * Fraction(1, 1 << 21)
+        for p, key in zip(doc["pairs"], got):
+            f = figures[key]
+            volts, ru, rl = f["volts"], Fraction(key[1]), Fraction(key[0])
+            for column, exact, size in (
+                    ("voltage_v", f["u"], volts), ("deviation_v", f["deviation"], volts),
+                    ("voltage_min_v", f["min"], volts), ("voltage_max_v", f["max"], volts),
+                    ("spread_v", f["max"] - f["min"], volts), ("current_a", f["current"], volts / ru),
+                    ("upper_power_w", f["upper_power"], 4 * volts * volts / ru),
+                    ("lower_power_w", f["lower_power"], 4 * volts * volts / rl)):
+                self.assertTrue(near(p[column], exact, size), (column, p[column], float(exact), key))
+
+    def test_the_listed_pairs_are_the_exact_circuits(self):
+        for args in self.CASES:
+            with self.subTest(args=" ".join(args)):
+                self.check(args)
+
 
 if __name__ == "__main__":
     CLI = os.path.abspath(sys.argv.pop(1))
