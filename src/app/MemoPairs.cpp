@@ -28,12 +28,14 @@ MemoPairs::MemoPairs(TMemo* memo, char separator) : QObject(memo), memo_(memo), 
     connect(memo_, &QPlainTextEdit::textChanged, this, &MemoPairs::Invalidate);
 }
 
-void MemoPairs::Begin(const Divider::WorkingValues& w, Divider::Variable variable) {
+void MemoPairs::Begin(const Divider::WorkingValues& w, Divider::Variable variable,
+                      const Divider::Circuit& circuit) {
     valid_ = false;
     ++search_;
     blockStarts_.clear();
     inputs_ = w;
     variable_ = variable;
+    circuit_ = circuit;
     pairs_.clear();
 }
 
@@ -44,7 +46,8 @@ bool MemoPairs::WriteCsv(const std::function<bool(const std::string& piece)>& wr
     piece.reserve(kChunkBytes + 1024);
     Results::AppendCsvHeader(piece, field);
     for (const auto& pair : pairs_) {
-        Results::AppendCsvFigures(piece, Results::MakeFigures(inputs_, variable_, pair), field, decimal);
+        Results::AppendCsvFigures(piece, Results::MakeFigures(inputs_, variable_, pair, circuit_), field,
+                                  decimal);
         if (piece.size() >= kChunkBytes) {
             if (!write(piece)) return false;
             piece.clear();
@@ -135,7 +138,7 @@ void MemoPairs::ShowPlot() {
 
 void MemoPairs::GivePlot(bool toFront) {
     const BusyCursor busy;
-    auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_, separator_);
+    auto data = std::make_shared<const PairPlot::Data>(inputs_, variable_, pairs_, separator_, circuit_);
     if (plot_ == nullptr) plot_ = new PlotWindow(memo_->window());
     plot_->View()->picked = [self = QPointer<MemoPairs>(this), search = search_](std::size_t line) {
         if (self != nullptr && self->valid_ && self->search_ == search) self->SelectLine(line);

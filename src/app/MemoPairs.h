@@ -31,7 +31,8 @@ public:
     // A search starts with these inputs; Add each pair it lists; Finish once the memo shows them.
     // An open plot window then shows them too; Invalidate (the memo changed) tells it the memo
     // no longer shows its pairs.
-    void Begin(const Divider::WorkingValues& w, Divider::Variable variable);
+    void Begin(const Divider::WorkingValues& w, Divider::Variable variable,
+               const Divider::Circuit& circuit = {});
     void Add(const Divider::PairValues& pair) { pairs_.push_back(pair); }
     void Finish();
     void Invalidate();
@@ -74,6 +75,7 @@ private:
     char separator_;
     Divider::WorkingValues inputs_;
     Divider::Variable variable_ = Divider::Variable::Tap;
+    Divider::Circuit circuit_;  // the search's, for the records' current and powers
     std::vector<Divider::PairValues> pairs_;
     bool valid_ = false;
     std::uint64_t search_ = 0;  // counts the searches begun

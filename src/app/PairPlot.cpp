@@ -241,8 +241,12 @@ QImage Density(Counts& counts, const QColor& color) {
 }  // namespace
 
 Data::Data(const Divider::WorkingValues& inputs, Divider::Variable variable,
-           std::vector<Divider::PairValues> pairs, char separator)
-    : inputs_(inputs), variable_(variable), pairs_(std::move(pairs)), separator_(separator) {
+           std::vector<Divider::PairValues> pairs, char separator, const Divider::Circuit& circuit)
+    : inputs_(inputs),
+      variable_(variable),
+      pairs_(std::move(pairs)),
+      separator_(separator),
+      circuit_(circuit) {
     totals_.reserve(pairs_.size());
     logTotals_.reserve(pairs_.size());
     std::vector<Front::Point> points;
@@ -296,7 +300,7 @@ QString Data::Title() const {
 QString Data::Describe(std::size_t i) const {
     std::string line;
     Divider::AppendResultLine(line, pairs_[i], separator_);
-    const Results::Figures figures = Results::MakeFigures(inputs_, variable_, pairs_[i]);
+    const Results::Figures figures = Results::MakeFigures(inputs_, variable_, pairs_[i], circuit_);
     return QString::fromLatin1(Divider::HeaderCaption(variable_)) + QLatin1Char('\n') +
            QString::fromLatin1(line.c_str()) + QLatin1Char('\n') +
            QStringLiteral("current %1, upper power %2, lower power %3")

@@ -30,7 +30,7 @@ inline constexpr std::size_t kRasterThreshold = 100000;
 class Data {
 public:
     Data(const Divider::WorkingValues& inputs, Divider::Variable variable,
-         std::vector<Divider::PairValues> pairs, char separator = '.');
+         std::vector<Divider::PairValues> pairs, char separator = '.', const Divider::Circuit& circuit = {});
 
     std::size_t Size() const { return pairs_.size(); }
     const Divider::PairValues& Pair(std::size_t i) const { return pairs_[i]; }
@@ -58,6 +58,7 @@ private:
     Divider::Variable variable_;
     std::vector<Divider::PairValues> pairs_;
     char separator_;
+    Divider::Circuit circuit_;  // the search's, for a pair's current and powers
     std::vector<double> totals_;
     std::vector<double> logTotals_;
     std::vector<std::size_t> front_;

@@ -503,7 +503,7 @@ void TForm1::gobtnClick() {
     }
     header->setText(QString::fromLatin1(Divider::HeaderCaption(variable)));
     header->adjustSize();
-    Memo1Pairs->Begin(W, variable);
+    Memo1Pairs->Begin(W, variable, circuit);
 
     // Lines are collected and shown in one edit; a fault shows those made so far. They go
     // into the document a block of kLinesPerBlock at a time, joined by line separators:

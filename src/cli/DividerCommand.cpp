@@ -387,7 +387,8 @@ int RunDivider(const DividerArgs& args, Writer& out) {
     request.options.stats = &stats;
     const bool ranked = request.order != Order::Search;
     if (ranked) request.most = MemoryLimit() / Ranking::kRecordBytes;
-    const auto format = MakeFormat(request.format, out, request.w, request.variable, request.inputs);
+    const auto format =
+        MakeFormat(request.format, out, request.w, request.variable, request.options.circuit, request.inputs);
     format->Begin();
     Ranking ranking(request.order, request.limit, request.most);
     std::size_t printed = 0;

@@ -53,8 +53,9 @@ private:
 
 class CsvFormat : public PairFormat {
 public:
-    CsvFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable)
-        : out_(out), w_(w), variable_(variable) {}
+    CsvFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable,
+              const Divider::Circuit& circuit)
+        : out_(out), w_(w), variable_(variable), circuit_(circuit) {}
 
     void Begin() override {
         Results::AppendCsvHeader(out_.Buffer());
@@ -67,7 +68,7 @@ public:
     }
 
     void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
-        Results::AppendCsvFigures(out, Results::MakeFigures(w_, variable_, pair));
+        Results::AppendCsvFigures(out, Results::MakeFigures(w_, variable_, pair, circuit_));
     }
 
     void End(const Summary&) override { out_.Flush(); }
@@ -78,13 +79,15 @@ private:
     Writer& out_;
     const Divider::WorkingValues w_;  // its voltages, which no search changes
     Divider::Variable variable_;
+    const Divider::Circuit circuit_;
 };
 
 // {"inputs": {...}, "pairs": [{...}, ...], "evaluated": N, "closest": {...}, "fault": "..."}
 class JsonFormat : public PairFormat {
 public:
-    JsonFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable, std::string inputs)
-        : out_(out), w_(w), variable_(variable), inputs_(std::move(inputs)) {}
+    JsonFormat(Writer& out, const Divider::WorkingValues& w, Divider::Variable variable,
+               const Divider::Circuit& circuit, std::string inputs)
+        : out_(out), w_(w), variable_(variable), circuit_(circuit), inputs_(std::move(inputs)) {}
 
     void Begin() override {
         out_.Buffer() += "{\"inputs\": " + inputs_ + ",\n\"pairs\": [";
@@ -93,13 +96,13 @@ public:
 
     void Pair(const Divider::PairValues& pair, std::string_view) override {
         out_.Buffer() += printed_++ == 0 ? "\n" : ",\n";
-        Results::AppendJsonFigures(out_.Buffer(), Results::MakeFigures(w_, variable_, pair));
+        Results::AppendJsonFigures(out_.Buffer(), Results::MakeFigures(w_, variable_, pair, circuit_));
         out_.Wrote();
     }
 
     void AppendPair(std::string& out, const Divider::PairValues& pair, std::string_view) const override {
         out += ",\n";
-        Results::AppendJsonFigures(out, Results::MakeFigures(w_, variable_, pair));
+        Results::AppendJsonFigures(out, Results::MakeFigures(w_, variable_, pair, circuit_));
     }
 
     // The first pair's row starts with a line end only.
@@ -115,7 +118,7 @@ public:
         b += "\"evaluated\": " + std::to_string(summary.evaluated);
         if (summary.closest) {
             b += ",\n\"closest\": ";
-            Results::AppendJsonFigures(b, Results::MakeFigures(w_, variable_, *summary.closest));
+            Results::AppendJsonFigures(b, Results::MakeFigures(w_, variable_, *summary.closest, circuit_));
         }
         if (summary.fault) b += ",\n\"fault\": " + Results::JsonString(*summary.fault);
         b += "}\n";
@@ -128,6 +131,7 @@ private:
     Writer& out_;
     const Divider::WorkingValues w_;
     Divider::Variable variable_;
+    const Divider::Circuit circuit_;
     std::string inputs_;
     std::size_t printed_ = 0;
 };
@@ -135,10 +139,12 @@ private:
 }  // namespace
 
 std::unique_ptr<PairFormat> MakeFormat(Format format, Writer& out, const Divider::WorkingValues& w,
-                                       Divider::Variable variable, std::string inputsJson) {
+                                       Divider::Variable variable, const Divider::Circuit& circuit,
+                                       std::string inputsJson) {
     switch (format) {
-        case Format::Csv: return std::make_unique<CsvFormat>(out, w, variable);
-        case Format::Json: return std::make_unique<JsonFormat>(out, w, variable, std::move(inputsJson));
+        case Format::Csv: return std::make_unique<CsvFormat>(out, w, variable, circuit);
+        case Format::Json:
+            return std::make_unique<JsonFormat>(out, w, variable, circuit, std::move(inputsJson));
         case Format::Text: break;
     }
     return std::make_unique<TextFormat>(out, variable);

@@ -40,8 +40,10 @@ private:
     virtual Writer& Out() = 0;
 };
 
-// inputsJson: the search's inputs as a JSON object, for the JSON format.
+// inputsJson: the search's inputs as a JSON object, for the JSON format; circuit: the search's, for
+// the records' current and powers.
 std::unique_ptr<PairFormat> MakeFormat(Format format, Writer& out, const Divider::WorkingValues& w,
-                                       Divider::Variable variable, std::string inputsJson);
+                                       Divider::Variable variable, const Divider::Circuit& circuit,
+                                       std::string inputsJson);
 
 }  // namespace Cli

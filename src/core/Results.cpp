@@ -116,12 +116,18 @@ std::string Shortest(float value) { return ShortestOf(value); }
 std::string Shortest(double value) { return ShortestOf(value); }
 
 Figures MakeFigures(const Divider::WorkingValues& w, Divider::Variable variable,
-                    const Divider::PairValues& pair) {
+                    const Divider::PairValues& pair, const Divider::Circuit& circuit) {
     using Divider::Variable;
     using Extended::Real;
     const Real top = variable == Variable::Top ? pair.u : w.Uh;
     const Real bottom = variable == Variable::Bottom ? pair.u : w.Ul;
-    const Real current = (top - bottom) / pair.total();
+    Real current = (top - bottom) / pair.total();
+    Real lowerCurrent = current;
+    if (circuit.Loaded()) {
+        const Real tap = variable == Variable::Tap ? pair.u : w.Um;
+        current = (top - tap) / Real(pair.ru);
+        lowerCurrent = (tap - bottom) / Real(pair.rl);
+    }
     Figures r{};
     r.lowerOhm = pair.rl;
     r.upperOhm = pair.ru;
@@ -133,7 +139,7 @@ Figures MakeFigures(const Divider::WorkingValues& w, Divider::Variable variable,
     r.voltageMaxV = std::max(pair.uTolA, pair.uTolB);
     r.currentA = static_cast<double>(current);
     r.upperPowerW = static_cast<double>(current * current * Real(pair.ru));
-    r.lowerPowerW = static_cast<double>(current * current * Real(pair.rl));
+    r.lowerPowerW = static_cast<double>(lowerCurrent * lowerCurrent * Real(pair.rl));
     return r;
 }
 

@@ -37,9 +37,11 @@ inline constexpr std::array<const char*, 11> kColumns{
     "voltage_min_v", "voltage_max_v", "current_a", "upper_power_w", "lower_power_w",
 };
 
-// The voltages come from w (the search's inputs), the solved one from the pair.
+// The voltages come from w (the search's inputs), the solved one from the pair. In a loaded circuit
+// (a load or a tap current) the current is the upper resistor's, (top - tap) / Ru, and each power
+// is its own resistor's: the lower one carries (tap - bottom) / Rl.
 Figures MakeFigures(const Divider::WorkingValues& w, Divider::Variable variable,
-                    const Divider::PairValues& pair);
+                    const Divider::PairValues& pair, const Divider::Circuit& circuit = {});
 
 // The numbers in column order, each as its shortest text (decimal: the separator).
 std::array<std::string, 11> Texts(const Figures& figures, char decimal = '.');

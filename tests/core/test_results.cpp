@@ -54,6 +54,41 @@ TEST(Results, CurrentAndPowersPerBranch) {
     }
 }
 
+// In a loaded circuit the current is the upper resistor's and each power its own resistor's: the
+// load or the tap current takes the difference, so (top - bottom) / total would be wrong.
+TEST(Results, CurrentAndPowersInALoadedCircuit) {
+    Divider::WorkingValues w;
+    w.Uh = 5;
+    w.Um = 2;
+    w.Ul = 0;
+    Divider::Circuit loaded;
+    loaded.load = 1000;
+    Divider::Circuit biased;
+    biased.tapCurrent = 1e-3f;
+    const struct {
+        const Divider::Circuit* circuit;
+        Variable v;
+        float u;  // the solved voltage
+        double upper, lower;
+    } cases[] = {
+        {&loaded, Variable::Tap, 2, 3.0 / 750, 2.0 / 250},      // the tap's 2 V from the pair
+        {&biased, Variable::Top, 6, 4.0 / 750, 2.0 / 250},      // solved top 6
+        {&biased, Variable::Bottom, -1, 3.0 / 750, 3.0 / 250},  // solved bottom -1
+    };
+    for (const auto& c : cases) {
+        const auto figures = Results::MakeFigures(w, c.v, Pair(250, 750, c.u, 2.1f, 1.9f), *c.circuit);
+        EXPECT_NEAR(figures.currentA, c.upper, 1e-15);
+        EXPECT_NEAR(figures.upperPowerW, c.upper * c.upper * 750, 1e-15);
+        EXPECT_NEAR(figures.lowerPowerW, c.lower * c.lower * 250, 1e-15);
+    }
+    // A circuit with bounds alone carries the bare divider's current, bit for bit.
+    Divider::Circuit bounded;
+    bounded.totalMax = 1e6f;
+    const auto pair = Pair(250, 750, 1.3f, 2.1f, 1.9f);
+    EXPECT_EQ(Results::MakeFigures(w, Variable::Tap, pair, bounded).currentA,
+              Results::MakeFigures(w, Variable::Tap, pair).currentA);
+}
+
 // Each number is the shortest text that reads back to the same value; the sum is the exact one
 // of the two resistors' texts.
 TEST(Results, ShortestTextsReadBack) {
