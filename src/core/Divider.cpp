@@ -59,7 +59,18 @@ struct PlainReal {
     PlainReal operator-(PlainReal b) const { return v - b.v; }
     PlainReal operator*(PlainReal b) const { return v * b.v; }
     PlainReal operator/(PlainReal b) const { return v / b.v; }
+    bool operator<(PlainReal b) const { return v < b.v; }
+    bool operator>(PlainReal b) const { return v > b.v; }
 };
+
+template <class R>
+inline R Magnitude(R x) {
+    if constexpr (std::is_same_v<R, PlainReal>) {
+        return std::fabs(x.v);
+    } else {
+        return Extended::Abs(x);
+    }
+}
 
 // Stores stay checked for overflow; NaN cannot arise where the plain arithmetic runs.
 template <class R>
@@ -154,7 +165,7 @@ inline void StoreTolerances(WorkingValues& w, const T& t, R ru) {
 // the same bits.
 template <class R, Variable V>
 struct Evaluator {
-    explicit Evaluator(const WorkingValues&) {}
+    Evaluator(const WorkingValues&, const SearchOptions&) {}
     void Row(const WorkingValues&) {}
     Pair operator()(WorkingValues& w) const {
         const CheckedTerms<V> t(w);
@@ -170,7 +181,7 @@ struct Evaluator<PlainReal, V> {
     PlainTerms<V> terms;
     float target;
 
-    explicit Evaluator(const WorkingValues& w) : terms(w), target(Target<V>(w)) {}
+    Evaluator(const WorkingValues& w, const SearchOptions&) : terms(w), target(Target<V>(w)) {}
 
     // The voltage and deviation alone (for ToleranceDeferral).
     Pair Voltage(const WorkingValues& w) const {
@@ -377,8 +388,9 @@ struct ToleranceDeferral {
     // The pair in w evaluated: its voltage and deviation, its tolerance extremes unless deferred.
     Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
 
-    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at).
-    void Complete(WorkingValues&) const {}
+    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at); false
+    // where the pair is not to be listed after all.
+    bool Complete(WorkingValues&) const { return true; }
 
     // Scans a replayed row (the upper walk stepped and kept, in upper) where the tolerance extremes are
     // deferred; false where the row is to be walked pair by pair.
@@ -416,8 +428,9 @@ struct ToleranceDeferral<R, V, true> {
         return evaluate.Voltage(w);
     }
 
-    void Complete(WorkingValues& w) const {
+    bool Complete(WorkingValues& w) const {
         if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+        return true;
     }
 
     // A replayed row (the upper walk stepped and kept in upper, the end value last): the pairs not
@@ -453,6 +466,132 @@ struct ToleranceDeferral<R, V, true> {
     }
 };
 
+// ---- The divider in its circuit -------------------------------------------------------
+// A search whose circuit is not bare walks with these forms over R (the checked value, or PlainReal
+// where no formula can fault). Every pair's voltage comes from the loaded formula; a pair the bounds
+// reject gets the deviation kRejected, so it is neither listed nor the closest; the extremes are
+// worked out for a pair looked at only, and with the worst case asked for, a pair whose extremes
+// miss the error is dropped there.
+template <class R>
+struct InCircuit {};
+
+constexpr float kRejected = std::numeric_limits<float>::quiet_NaN();  // compares false with any distance
+
+template <class R, Variable V>
+struct Evaluator<InCircuit<R>, V> {
+    Circuit c;
+    bool loaded;
+    bool biased;
+    bool bounded;
+    bool currentBounded;
+    float target;
+
+    Evaluator(const WorkingValues& w, const SearchOptions& options)
+        : c(options.circuit),
+          loaded(c.load != Circuit::kNone),
+          biased(c.tapCurrent != 0.0f),
+          bounded(!c.Unbounded()),
+          currentBounded(c.currentMin != 0.0f || c.currentMax != Circuit::kNone),
+          target(Target<V>(w)) {}
+
+    void Row(const WorkingValues&) {}
+
+    // The branch's voltage for the given voltages and resistors.
+    R Solve(R uh, R um, R ul, R ru, R rl) const {
+        const R rlp = loaded ? Branch::WithLoad(rl, R(c.load)) : rl;
+        return Branch::LoadedVoltage<V>(uh, um, ul, ru, rlp, R(c.tapCurrent), biased);
+    }
+
+    Pair operator()(WorkingValues& w) const {
+        const float u = StoreOf(Solve(R(w.Uh), R(w.Um), R(w.Ul), R(w.Ru), R(w.Rl)));
+        if (bounded && !WithinBounds(w, u)) return {u, kRejected};
+        return {u, StoreOf(R(u) - R(target))};
+    }
+
+    // The bounds at nominal values, the solved voltage u in its place: the total, the current through
+    // the upper resistor and each resistor's power.
+    bool WithinBounds(const WorkingValues& w, float u) const {
+        const R ru = w.Ru, rl = w.Rl;
+        const R total = ru + rl;
+        if (total < R(c.totalMin) || total > R(c.totalMax)) return false;
+        const R uh = V == Variable::Top ? R(u) : R(w.Uh);
+        const R um = V == Variable::Tap ? R(u) : R(w.Um);
+        const R ul = V == Variable::Bottom ? R(u) : R(w.Ul);
+        const R upperDrop = uh - um;
+        const R current = upperDrop / ru;
+        if (currentBounded) {
+            const R magnitude = Magnitude(current);
+            if (magnitude < R(c.currentMin) || magnitude > R(c.currentMax)) return false;
+        }
+        if (c.maxPower == Circuit::kNone) return true;
+        const R lowerDrop = um - ul;
+        return !(upperDrop * current > R(c.maxPower)) && !(lowerDrop * lowerDrop / rl > R(c.maxPower));
+    }
+
+    // The extremes over the corners of the resistors' tolerance and of the two given voltages the
+    // solved one depends on (v +- T |v|, the corners v (1 + T) and v (1 - T)), the least in UTolA, the
+    // greatest in UTolB, and their spread; false where the worst case is asked for and an extreme lies
+    // farther than MaxErr from the target.
+    bool Extremes(WorkingValues& w) const {
+        const R up = R(1) + R(w.Tol), down = R(1) - R(w.Tol);
+        const R ruCorner[2] = {up * R(w.Ru), down * R(w.Ru)};
+        const R rlCorner[2] = {up * R(w.Rl), down * R(w.Rl)};
+        const R given[3] = {R(w.Uh), R(w.Um), R(w.Ul)};
+        R low[3][2], ends[2] = {0, 0};
+        const int vary = c.voltageTol != 0.0f ? 2 : 1;
+        const R tUp = R(1) + R(c.voltageTol), tDown = R(1) - R(c.voltageTol);
+        for (int k = 0; k < 3; ++k) {
+            low[k][0] = vary == 2 ? given[k] * tUp : given[k];
+            low[k][1] = given[k] * tDown;
+        }
+        // The solved voltage's own entry is never read: Solve takes the two given ones.
+        constexpr int a = V == Variable::Top ? 1 : 0;
+        constexpr int b = V == Variable::Bottom ? 1 : 2;
+        bool first = true;
+        for (int i = 0; i < vary; ++i) {
+            for (int j = 0; j < vary; ++j) {
+                R u3[3] = {given[0], given[1], given[2]};
+                u3[a] = low[a][i];
+                u3[b] = low[b][j];
+                for (const R& ru : ruCorner) {
+                    for (const R& rl : rlCorner) {
+                        const R u = Solve(u3[0], u3[1], u3[2], ru, rl);
+                        if (first || u < ends[0]) ends[0] = u;
+                        if (first || u > ends[1]) ends[1] = u;
+                        first = false;
+                    }
+                }
+            }
+        }
+        w.UTolA = StoreOf(ends[0]);
+        w.UTolB = StoreOf(ends[1]);
+        w.TolSpread = StoreOf(R(Extended::Fabs(Extended::Real(w.UTolB) - w.UTolA)));
+        if (!c.worstCase) return true;
+        return std::fabs(StoreOf(R(w.UTolA) - R(target))) <= w.MaxErr &&
+               std::fabs(StoreOf(R(w.UTolB) - R(target))) <= w.MaxErr;
+    }
+};
+
+// The circuit's walk goes pair by pair; the tolerance fields of w end as those of the last pair looked
+// at.
+template <class R, Variable V>
+struct ToleranceDeferral<InCircuit<R>, V, false> {
+    const Evaluator<InCircuit<R>, V>& evaluate;
+
+    ToleranceDeferral(const Evaluator<InCircuit<R>, V>& evaluator, const WorkingValues&)
+        : evaluate(evaluator) {}
+
+    Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
+    bool Complete(WorkingValues& w) const { return evaluate.Extremes(w); }
+
+    template <class Note>
+    bool ScanRow(WorkingValues&, bool, const std::vector<float>&, const float*, Tally&, const Note&) const {
+        return false;
+    }
+
+    void Finish(WorkingValues&, const Tally&) const {}
+};
+
 // The end state, also when a fault ends the walk.
 template <class Deferral>
 inline void FinishWalk(const Deferral& deferral, WorkingValues& w, const Tally& tally, SearchStats* stats) {
@@ -486,7 +625,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     Text lowerText{};
     char line[kLineRoom];
     float closest = options.nearerThan;
-    Evaluator<R, V> evaluate(w);
+    Evaluator<R, V> evaluate(w, options);
     const ToleranceDeferral<R, V> deferral(evaluate, w);
     Tally tally;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
@@ -494,7 +633,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
         ++tally.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
-            deferral.Complete(w);
+            if (!deferral.Complete(w)) return;
             const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
             if (stats && distance < closest) {
                 closest = distance;
@@ -547,9 +686,20 @@ std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions&
     return WalkPairs<R, Variable::Tap>(w, options, sink);
 }
 
+// No formula of the circuit can fault beyond those of the bare search: a load above 0 (or none) and
+// a finite tap current keep every denominator positive and every term in the extended range.
+bool CircuitFaultsImpossible(const Circuit& c) { return c.load > 0.0f && std::isfinite(c.tapCurrent); }
+
 template <class Sink>
 std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
     // The plain loop computes in long double, which is the extended value only on the x87.
+    if (!options.circuit.Bare()) {
+        if constexpr (Extended::kRealIsLongDouble) {
+            if (FaultsImpossible(w, options) && CircuitFaultsImpossible(options.circuit))
+                return WalkBranch<InCircuit<PlainReal>>(w, variable, options, sink);
+        }
+        return WalkBranch<InCircuit<X>>(w, variable, options, sink);
+    }
     if constexpr (Extended::kRealIsLongDouble) {
         if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
     }
@@ -615,6 +765,7 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 }
 
 std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
+    if (!options.circuit.Bare()) return WalkBranch<InCircuit<X>>(w, variable, options, ToPairSink(sink));
     return WalkBranch<X>(w, variable, options, ToPairSink(sink));
 }
 

@@ -89,7 +89,7 @@ struct SearchOptions {
     // at none farther (SearchJobs passes the nearest of the chunks before).
     float nearerThan = std::numeric_limits<float>::infinity();
     char separator = '.';  // the result lines' decimal separator
-    Circuit circuit;       // the load, the current at the tap, the bounds and the voltage tolerance
+    Circuit circuit{};     // the load, the current at the tap, the bounds and the voltage tolerance
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Stepping::NextHigher on w.Reihe),
