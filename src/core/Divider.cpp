@@ -572,14 +572,15 @@ struct Evaluator<InCircuit<R>, V> {
     }
 };
 
-// The circuit's walk goes pair by pair; the tolerance fields of w end as those of the last pair looked
-// at.
+// The circuit's walk goes pair by pair, and ends with the tolerance fields of w as they were before it
+// (the extremes of a pair are in its PairValues), so a search split in chunks ends as one walk does.
 template <class R, Variable V>
 struct ToleranceDeferral<InCircuit<R>, V, false> {
     const Evaluator<InCircuit<R>, V>& evaluate;
+    float uTolA, uTolB, spread;
 
-    ToleranceDeferral(const Evaluator<InCircuit<R>, V>& evaluator, const WorkingValues&)
-        : evaluate(evaluator) {}
+    ToleranceDeferral(const Evaluator<InCircuit<R>, V>& evaluator, const WorkingValues& w)
+        : evaluate(evaluator), uTolA(w.UTolA), uTolB(w.UTolB), spread(w.TolSpread) {}
 
     Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
     bool Complete(WorkingValues& w) const { return evaluate.Extremes(w); }
@@ -589,7 +590,11 @@ struct ToleranceDeferral<InCircuit<R>, V, false> {
         return false;
     }
 
-    void Finish(WorkingValues&, const Tally&) const {}
+    void Finish(WorkingValues& w, const Tally&) const {
+        w.UTolA = uTolA;
+        w.UTolB = uTolB;
+        w.TolSpread = spread;
+    }
 };
 
 // The end state, also when a fault ends the walk.
