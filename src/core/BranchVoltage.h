@@ -52,19 +52,22 @@ inline R WithLoad(R rl, R load) {
 }
 
 // The branch's voltage in its circuit, from the node equation (Uh - Um) / ru = (Um - Ul) / rlp + I
-// with rlp the lower resistor in parallel with the load (rl itself without one): the bare formula on
-// rlp, then the tap current's term added last when it is not 0 (biased), so the unbiased voltage has
-// the bits of Voltage on rlp:
-//   tap     base + span / (ru + rlp) * rlp - I (ru rlp / (ru + rlp))
+// with rlp the lower resistor in parallel with the load (rl itself without one):
+//   tap     base + (span - I ru) / (ru + rlp) * rlp
 //   top     span ru / rlp + base + I ru
 //   bottom  base - span rlp / ru + I rlp
+// the bare formula on rlp, the current entering the tap's span first and the others' sum last (where
+// it is not 0, biased), so with I = 0 each has the bits of Voltage on rlp.
 template <Variable V, class R>
 inline R LoadedVoltage(R base, R span, R ru, R rlp, R current, bool biased) {
-    const R u = Voltage<V>(base, span, ru, rlp);
-    if (!biased) return u;
-    if constexpr (V == Variable::Tap) return u - current * (ru * rlp / (ru + rlp));
-    if constexpr (V == Variable::Top) return u + current * ru;
-    if constexpr (V == Variable::Bottom) return u + current * rlp;
+    if constexpr (V == Variable::Tap) {
+        return Voltage<V>(base, biased ? span - current * ru : span, ru, rlp);
+    } else {
+        const R u = Voltage<V>(base, span, ru, rlp);
+        if (!biased) return u;
+        if constexpr (V == Variable::Top) return u + current * ru;
+        if constexpr (V == Variable::Bottom) return u + current * rlp;
+    }
 }
 
 // The same from the three voltages.

@@ -388,9 +388,9 @@ struct ToleranceDeferral {
     // The pair in w evaluated: its voltage and deviation, its tolerance extremes unless deferred.
     Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
 
-    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at); false
-    // where the pair is not to be listed after all.
-    bool Complete(WorkingValues&) const { return true; }
+    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at, p its
+    // voltage and deviation); false where the pair is not to be looked at after all.
+    bool Complete(WorkingValues&, const Pair&) const { return true; }
 
     // Scans a replayed row (the upper walk stepped and kept, in upper) where the tolerance extremes are
     // deferred; false where the row is to be walked pair by pair.
@@ -428,7 +428,7 @@ struct ToleranceDeferral<R, V, true> {
         return evaluate.Voltage(w);
     }
 
-    bool Complete(WorkingValues& w) const {
+    bool Complete(WorkingValues& w, const Pair&) const {
         if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
         return true;
     }
@@ -468,14 +468,12 @@ struct ToleranceDeferral<R, V, true> {
 
 // ---- The divider in its circuit -------------------------------------------------------
 // A search whose circuit is not bare walks with these forms over R (the checked value, or PlainReal
-// where no formula can fault). Every pair's voltage comes from the loaded formula; a pair the bounds
-// reject gets the deviation kRejected, so it is neither listed nor the closest; the extremes are
-// worked out for a pair looked at only, and with the worst case asked for, a pair whose extremes
-// miss the error is dropped there.
+// where no formula can fault). Every pair's voltage comes from the loaded formula; the bounds and the
+// extremes are worked out for a pair looked at only (listed, or nearer than the closest so far),
+// which the bounds, and with the worst case asked for the extremes, may drop: so a pair they drop is
+// neither listed nor the closest.
 template <class R>
 struct InCircuit {};
-
-constexpr float kRejected = std::numeric_limits<float>::quiet_NaN();  // compares false with any distance
 
 template <class R, Variable V>
 struct Evaluator<InCircuit<R>, V> {
@@ -485,6 +483,8 @@ struct Evaluator<InCircuit<R>, V> {
     bool bounded;
     bool currentBounded;
     float target;
+    R base, span, current;  // the search's terms (span and the current cannot fault)
+    R rlp = 0;              // the row's lower resistor in parallel with the load
 
     Evaluator(const WorkingValues& w, const SearchOptions& options)
         : c(options.circuit),
@@ -492,20 +492,46 @@ struct Evaluator<InCircuit<R>, V> {
           biased(c.tapCurrent != 0.0f),
           bounded(!c.Unbounded()),
           currentBounded(c.currentMin != 0.0f || c.currentMax != Circuit::kNone),
-          target(Target<V>(w)) {}
+          target(Target<V>(w)),
+          base(Branch::Base<V>(R(w.Um), R(w.Ul))),
+          span(Branch::Span<V>(R(w.Uh), R(w.Um), R(w.Ul))),
+          current(c.tapCurrent) {}
 
-    void Row(const WorkingValues&) {}
+    R Parallel(R rl) const { return loaded ? Branch::WithLoad(rl, R(c.load)) : rl; }
+
+    void Row(const WorkingValues& w) { rlp = Parallel(R(w.Rl)); }
 
     // The branch's voltage for the given voltages and resistors.
     R Solve(R uh, R um, R ul, R ru, R rl) const {
-        const R rlp = loaded ? Branch::WithLoad(rl, R(c.load)) : rl;
-        return Branch::LoadedVoltage<V>(uh, um, ul, ru, rlp, R(c.tapCurrent), biased);
+        return Branch::LoadedVoltage<V>(uh, um, ul, ru, Parallel(rl), R(c.tapCurrent), biased);
     }
 
     Pair operator()(WorkingValues& w) const {
-        const float u = StoreOf(Solve(R(w.Uh), R(w.Um), R(w.Ul), R(w.Ru), R(w.Rl)));
-        if (bounded && !WithinBounds(w, u)) return {u, kRejected};
+        const float u = StoreOf(Branch::LoadedVoltage<V>(base, span, R(w.Ru), rlp, current, biased));
         return {u, StoreOf(R(u) - R(target))};
+    }
+
+    // The plain walk's row scan: the first of the upper values ru[j] to ru[n - 1] whose pair is looked
+    // at (|deviation| <= maxErr or < closest), its voltage and deviation in found, or whose voltage or
+    // deviation overflows its store (overflow set); n when there is none. The same operations as
+    // operator(), the terms held in registers.
+    std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest, Pair& found,
+                     bool& overflow) const {
+        static_assert(std::is_same_v<R, PlainReal>);
+        const long double tap = target;
+        for (; j < n; ++j) {
+            const R u = Branch::LoadedVoltage<V>(base, span, R(ru[j]), rlp, current, biased);
+            if (!(std::fabs(u.v) < Extended::kFloatOverflowLimit)) break;
+            const long double deviation = static_cast<long double>(static_cast<float>(u.v)) - tap;
+            if (!(std::fabs(deviation) < Extended::kFloatOverflowLimit)) break;
+            const float distance = std::fabs(static_cast<float>(deviation));
+            if (distance <= maxErr || distance < closest) {
+                found = {static_cast<float>(u.v), static_cast<float>(deviation)};
+                return j;
+            }
+        }
+        overflow = j < n;
+        return j;
     }
 
     // The bounds at nominal values, the solved voltage u in its place: the total, the current through
@@ -583,11 +609,37 @@ struct ToleranceDeferral<InCircuit<R>, V, false> {
         : evaluate(evaluator), uTolA(w.UTolA), uTolB(w.UTolB), spread(w.TolSpread) {}
 
     Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
-    bool Complete(WorkingValues& w) const { return evaluate.Extremes(w); }
+    bool Complete(WorkingValues& w, const Pair& p) const {
+        return (!evaluate.bounded || evaluate.WithinBounds(w, p.u)) && evaluate.Extremes(w);
+    }
 
+    // A replayed row on the plain walk (the upper walk stepped and kept in upper, the end value last):
+    // the pairs not looked at are only counted, as the tap branch's deferral scans (closest the nearest
+    // distance so far, null without stats); a store that overflows is raised at its pair.
     template <class Note>
-    bool ScanRow(WorkingValues&, bool, const std::vector<float>&, const float*, Tally&, const Note&) const {
-        return false;
+    bool ScanRow(WorkingValues& w, bool replayed, const std::vector<float>& upper, const float* closest,
+                 Tally& tally, const Note& note) const {
+        if constexpr (!std::is_same_v<R, PlainReal>) {
+            return false;
+        } else {
+            if (!replayed) return false;
+            const std::size_t n = upper.size() - 1;
+            const float noStats = -std::numeric_limits<float>::infinity();
+            for (std::size_t j = 0;;) {
+                Pair found{};
+                bool overflow = false;
+                const std::size_t k = evaluate.Scan(upper.data(), j, n, w.MaxErr,
+                                                    closest ? *closest : noStats, found, overflow);
+                tally.evaluated += k - j;
+                if (k == n) break;
+                w.Ru = upper[k];
+                if (overflow) found = evaluate(w);  // raises the overflow
+                note(k, found);
+                j = k + 1;
+            }
+            w.Ru = upper[n];
+            return true;
+        }
     }
 
     void Finish(WorkingValues& w, const Tally&) const {
@@ -638,7 +690,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
         ++tally.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
-            if (!deferral.Complete(w)) return;
+            if (!deferral.Complete(w, p)) return;
             const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
             if (stats && distance < closest) {
                 closest = distance;
