@@ -511,19 +511,35 @@ struct Evaluator<InCircuit<R>, V> {
         return {u, StoreOf(R(u) - R(target))};
     }
 
+    // A bound on |voltage| + |target| over the row's pairs with upper values from low to high: below
+    // 1e38 no store of the row can overflow.
+    long double RowBound(float low, float high) const {
+        static_assert(std::is_same_v<R, PlainReal>);
+        const long double b = std::fabs(base.v), s = std::fabs(span.v), i = std::fabs(current.v);
+        const long double r = rlp.v, t = std::fabs(static_cast<long double>(target));
+        if constexpr (V == Variable::Tap) return b + s + i * r + t;
+        if constexpr (V == Variable::Top) return s * high / r + b + i * high + t;
+        if constexpr (V == Variable::Bottom) return b + s * r / low + i * r + t;
+    }
+
     // The plain walk's row scan: the first of the upper values ru[j] to ru[n - 1] whose pair is looked
-    // at (|deviation| <= maxErr or < closest), its voltage and deviation in found, or whose voltage or
-    // deviation overflows its store (overflow set); n when there is none. The same operations as
-    // operator(), the terms held in registers.
+    // at (|deviation| <= maxErr or < closest), its voltage and deviation in found, or (Checked) whose
+    // voltage or deviation overflows its store (overflow set); n when there is none. The same
+    // operations as operator(), the terms held in registers.
+    template <bool Checked>
     std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest, Pair& found,
                      bool& overflow) const {
         static_assert(std::is_same_v<R, PlainReal>);
         const long double tap = target;
         for (; j < n; ++j) {
             const R u = Branch::LoadedVoltage<V>(base, span, R(ru[j]), rlp, current, biased);
-            if (!(std::fabs(u.v) < Extended::kFloatOverflowLimit)) break;
+            if constexpr (Checked) {
+                if (!(std::fabs(u.v) < Extended::kFloatOverflowLimit)) break;
+            }
             const long double deviation = static_cast<long double>(static_cast<float>(u.v)) - tap;
-            if (!(std::fabs(deviation) < Extended::kFloatOverflowLimit)) break;
+            if constexpr (Checked) {
+                if (!(std::fabs(deviation) < Extended::kFloatOverflowLimit)) break;
+            }
             const float distance = std::fabs(static_cast<float>(deviation));
             if (distance <= maxErr || distance < closest) {
                 found = {static_cast<float>(u.v), static_cast<float>(deviation)};
@@ -625,11 +641,15 @@ struct ToleranceDeferral<InCircuit<R>, V, false> {
             if (!replayed) return false;
             const std::size_t n = upper.size() - 1;
             const float noStats = -std::numeric_limits<float>::infinity();
+            const bool safe = n == 0 || evaluate.RowBound(upper.front(), upper[n - 1]) < 1e38L;
             for (std::size_t j = 0;;) {
                 Pair found{};
                 bool overflow = false;
-                const std::size_t k = evaluate.Scan(upper.data(), j, n, w.MaxErr,
-                                                    closest ? *closest : noStats, found, overflow);
+                const float nearest = closest ? *closest : noStats;
+                const std::size_t k = safe ? evaluate.template Scan<false>(upper.data(), j, n, w.MaxErr,
+                                                                           nearest, found, overflow)
+                                           : evaluate.template Scan<true>(upper.data(), j, n, w.MaxErr,
+                                                                          nearest, found, overflow);
                 tally.evaluated += k - j;
                 if (k == n) break;
                 w.Ru = upper[k];
