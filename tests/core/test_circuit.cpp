@@ -217,6 +217,32 @@ TEST(CircuitSearch, FaultsEndTheSearch) {
     }
 }
 
+// A store that overflows within a replayed row (2e38 A through ru || rl' passes the float range
+// once ru || rl' > 1.7 ohm) ends the plain walk's row scan at the pair the checked walk faults on.
+TEST(CircuitSearch, AnOverflowWithinARowFaultsAtItsPair) {
+    Case c{"",    Variable::Tap,
+           5.0f,  2.5f,
+           0.0f,  ESeries::Id::E24,
+           1.0f,  100.0f,
+           3e38f, Loaded(Circuit::kNone, 2e38f)};
+    c.circuit.totalMax = 1e30f;  // every pair looked at is bounded as well
+    Divider::SearchStats plainStats, checkedStats;
+    auto options = OptionsOf(c);
+    options.stats = &plainStats;
+    const Listed plain = SearchPairs(InputsOf(c, 3e38f), c.variable, options);
+    options.stats = &checkedStats;
+    const Listed checked = SearchPairs(InputsOf(c, 3e38f), c.variable, options, true);
+    EXPECT_EQ(plain.fault, Extended::kOverflow);
+    EXPECT_EQ(checked.fault, Extended::kOverflow);
+    EXPECT_TRUE(plain.lines == checked.lines);
+    EXPECT_EQ(plainStats.evaluated, checkedStats.evaluated);
+    ASSERT_GT(plain.pairs.size(), 24u);
+    // The faulting row listed its first pairs.
+    const float lastRl = plain.pairs.back().rl;
+    EXPECT_GT(lastRl, 1.0f);
+    EXPECT_EQ(plain.pairs[plain.pairs.size() - 2].rl, lastRl);
+}
+
 // The tuned voltage with the circuit: without a load and a current the voltage of before, bit for
 // bit; with them, the node equation in its own terms.
 TEST(CircuitTune, LoadAndCurrentEnterTheTunedVoltage) {
