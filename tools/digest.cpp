@@ -222,34 +222,47 @@ void Conversions(Hash& h, Random& rnd, int count) {
     }
 }
 
+// A search's random inputs: each resistor from a minimum to up to `ratio` times it, the error in [errLow,
+// errHigh].
+Divider::WorkingValues SomeSearch(Random& rnd, float ratio, float errLow, float errHigh) {
+    Divider::WorkingValues w;
+    w.Uh = rnd.Float(1.0f, 30.0f);
+    w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
+    w.Um = rnd.Float(w.Ul, w.Uh);
+    w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
+    w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
+    w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
+    w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, ratio);
+    w.MaxErr = rnd.Float(errLow, errHigh);
+    w.Ru = rnd.Float(100.0f, 1e5f);
+    w.Rl = rnd.Float(100.0f, 1e5f);
+    return w;
+}
+
+// The search's count, and each listed pair's line and CSV and JSON texts; or its fault.
+void HashSearch(Hash& h, Divider::WorkingValues& w, Divider::Variable variable,
+                const Divider::SearchOptions& options) {
+    Guarded(h, [&] {
+        h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
+            h.Text(pair.line);
+            for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
+                h.Text(text);
+            }
+        }));
+    });
+}
+
 void Searches(Hash& h, Random& rnd, int count) {
     using Divider::Variable;
     for (int i = 0; i < count; ++i) {
-        Divider::WorkingValues w;
-        w.Uh = rnd.Float(1.0f, 30.0f);
-        w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
-        w.Um = rnd.Float(w.Ul, w.Uh);
-        w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
-        w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
-        w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
-        w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, 1e5f);
-        w.MaxErr = rnd.Float(1e-4f, 0.05f);
-        w.Ru = rnd.Float(100.0f, 1e5f);
-        w.Rl = rnd.Float(100.0f, 1e5f);
+        Divider::WorkingValues w = SomeSearch(rnd, 1e5f, 1e-4f, 0.05f);
         const auto variable = static_cast<Variable>(rnd.Int(0, 2));
         Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
         if (i % 4 == 3) {  // a table series, or only listed values
             options.stepping = i % 8 == 3 ? Divider::Stepping::Members : Divider::Stepping::Listed;
             options.values = &ESeries::Members(i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
         }
-        Guarded(h, [&] {
-            h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
-                h.Text(pair.line);
-                for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
-                    h.Text(text);
-                }
-            }));
-        });
+        HashSearch(h, w, variable, options);
     }
 }
 
@@ -302,29 +315,12 @@ Divider::Circuit SomeCircuit(Random& rnd, int i) {
 void Circuits(Hash& h, Random& rnd, int count) {
     using Divider::Variable;
     for (int i = 0; i < count; ++i) {
-        Divider::WorkingValues w;
-        w.Uh = rnd.Float(1.0f, 30.0f);
-        w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
-        w.Um = rnd.Float(w.Ul, w.Uh);
-        w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
-        w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
-        w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
-        w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, 1e4f);
-        w.MaxErr = rnd.Float(1e-3f, 0.2f);
-        w.Ru = rnd.Float(100.0f, 1e5f);
-        w.Rl = rnd.Float(100.0f, 1e5f);
+        Divider::WorkingValues w = SomeSearch(rnd, 1e4f, 1e-3f, 0.2f);
         const auto variable = static_cast<Variable>(rnd.Int(0, 2));
         Divider::SearchOptions options;
         if (i % 4 == 3) Divider::UseSeries(options, i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
         options.circuit = SomeCircuit(rnd, i);
-        Guarded(h, [&] {
-            h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
-                h.Text(pair.line);
-                for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
-                    h.Text(text);
-                }
-            }));
-        });
+        HashSearch(h, w, variable, options);
         // The tuned voltage of the same circuit, every branch.
         w.ParR = rnd.Float(10.0f, 1e8f);
         for (const std::uint8_t sel :
