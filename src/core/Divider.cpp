@@ -340,9 +340,11 @@ inline char* MakeText(char* p, Text& t, float r, S s) {
 constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 
 // The pair's result line in line: the resistors' kept texts (made where not yet), then
-// the other four columns.
+// the other four columns. Flattened: with the circuit's walks calling it too, the inliner would
+// otherwise leave parts of the text shortcut out of line (BM_SearchAllLines 3.2 -> 3.4 ms).
 template <class S>
-inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v, S s) {
+[[gnu::flatten]] inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText,
+                                                   const PairValues& v, S s) {
     char* q = Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl, s));
     q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru, s));
     q = WriteColumn<2>(q, v.total(), s);
