@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The divider search with the window's default inputs on E24.
+// The divider search with the window's default inputs on E24, bare and in a circuit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +23,32 @@ void BM_SearchDefault(benchmark::State& state) { RunSearch(state, 0.01f); }
 void BM_SearchAllLines(benchmark::State& state) { RunSearch(state, 10.0f); }
 // The same walk with an error no pair meets: pairs and spreads evaluated, nothing formatted.
 void BM_SearchNoLines(benchmark::State& state) { RunSearch(state, -1.0f); }
+
+// The default search in a circuit: a 100 k load, 1 uA drawn at the tap, bounds on the total,
+// the current and the power, 1 % voltage tolerance; beside BM_SearchDefault, the same walk.
+Divider::SearchOptions InCircuit(bool worstCase) {
+    Divider::SearchOptions options;
+    Divider::Circuit& c = options.circuit;
+    c.load = 100e3f;
+    c.tapCurrent = 1e-6f;
+    c.totalMin = 1e3f;
+    c.totalMax = 5e6f;
+    c.currentMin = 1e-6f;
+    c.maxPower = 0.1f;
+    c.voltageTol = 0.01f;
+    c.worstCase = worstCase;
+    return options;
+}
+
+void RunCircuitSearch(benchmark::State& state, float maxErr, bool worstCase) {
+    const std::size_t pairs = SearchIntoText(state, Defaults(maxErr), InCircuit(worstCase));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pairs));
+}
+
+void BM_SearchCircuitDefault(benchmark::State& state) { RunCircuitSearch(state, 0.01f, false); }
+void BM_SearchCircuitWorstCase(benchmark::State& state) { RunCircuitSearch(state, 0.05f, true); }
+// Every pair within the error: the extremes and bounds of all 28224 worked out, every line formatted.
+void BM_SearchCircuitAllLines(benchmark::State& state) { RunCircuitSearch(state, 10.0f, false); }
 
 // n x n pairs from 1 ohm upward on E24, every line formatted: time per pair should stay flat.
 void BM_SearchScale(benchmark::State& state) {
@@ -89,6 +115,9 @@ BENCHMARK(BM_SearchScale)
     ->Arg(720)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchCircuitDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchCircuitWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchCircuitAllLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNoLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Prints one hash over the core's results for a few million fixed inputs: series
 // rounding and stepping (E6 to E192), engineering text, text conversions and
-// quantities, searches with their CSV rows, and the Tune arithmetic. Every backend of
+// quantities, searches with their CSV rows, the Tune arithmetic, and searches and tuned voltages in a
+// circuit (a load, a tap current, bounds, a voltage tolerance). Every backend of
 // the extended real on every platform must print the same hash: tools/digest.expected.
 //
 // Usage: vardin_digest [--verbose | --dump PART]
@@ -221,34 +222,47 @@ void Conversions(Hash& h, Random& rnd, int count) {
     }
 }
 
+// A search's random inputs: each resistor from a minimum to up to `ratio` times it, the error in [errLow,
+// errHigh].
+Divider::WorkingValues SomeSearch(Random& rnd, float ratio, float errLow, float errHigh) {
+    Divider::WorkingValues w;
+    w.Uh = rnd.Float(1.0f, 30.0f);
+    w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
+    w.Um = rnd.Float(w.Ul, w.Uh);
+    w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
+    w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
+    w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
+    w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, ratio);
+    w.MaxErr = rnd.Float(errLow, errHigh);
+    w.Ru = rnd.Float(100.0f, 1e5f);
+    w.Rl = rnd.Float(100.0f, 1e5f);
+    return w;
+}
+
+// The search's count, and each listed pair's line and CSV and JSON texts; or its fault.
+void HashSearch(Hash& h, Divider::WorkingValues& w, Divider::Variable variable,
+                const Divider::SearchOptions& options) {
+    Guarded(h, [&] {
+        h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
+            h.Text(pair.line);
+            for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
+                h.Text(text);
+            }
+        }));
+    });
+}
+
 void Searches(Hash& h, Random& rnd, int count) {
     using Divider::Variable;
     for (int i = 0; i < count; ++i) {
-        Divider::WorkingValues w;
-        w.Uh = rnd.Float(1.0f, 30.0f);
-        w.Ul = rnd.Int(0, 3) == 0 ? rnd.Float(-5.0f, 0.5f) : 0.0f;
-        w.Um = rnd.Float(w.Ul, w.Uh);
-        w.Reihe = static_cast<std::uint8_t>(rnd.Int(0, 2));
-        w.Tol = ESeries::InfoOf(ESeries::IdOfReihe(w.Reihe)).tol;
-        w.RlMin = w.RuMin = rnd.Float(1.0f, 500.0f);
-        w.RlMax = w.RuMax = w.RlMin * rnd.Float(10.0f, 1e5f);
-        w.MaxErr = rnd.Float(1e-4f, 0.05f);
-        w.Ru = rnd.Float(100.0f, 1e5f);
-        w.Rl = rnd.Float(100.0f, 1e5f);
+        Divider::WorkingValues w = SomeSearch(rnd, 1e5f, 1e-4f, 0.05f);
         const auto variable = static_cast<Variable>(rnd.Int(0, 2));
         Divider::SearchOptions options{rnd.Int(0, 3) == 0, rnd.Int(0, 3) == 0};
         if (i % 4 == 3) {  // a table series, or only listed values
             options.stepping = i % 8 == 3 ? Divider::Stepping::Members : Divider::Stepping::Listed;
             options.values = &ESeries::Members(i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
         }
-        Guarded(h, [&] {
-            h.U64(Divider::Search(w, variable, options, [&](const Divider::ListedPair& pair) {
-                h.Text(pair.line);
-                for (const std::string& text : Results::Texts(Results::MakeFigures(w, variable, pair), '.')) {
-                    h.Text(text);
-                }
-            }));
-        });
+        HashSearch(h, w, variable, options);
     }
 }
 
@@ -276,6 +290,49 @@ void Tuning(Hash& h, Random& rnd, int count) {
     }
 }
 
+// A random circuit: a load (or none, or one that faults), a tap current of either sign, bounds, a
+// voltage tolerance, the worst case.
+Divider::Circuit SomeCircuit(Random& rnd, int i) {
+    Divider::Circuit c;
+    if (i % 3 != 0) c.load = rnd.Float(100.0f, 1e7f);
+    if (i % 29 == 5) c.load = -1e3f;  // rl + RL meets 0 where the lower walk reaches 1 k
+    if (i % 2 == 0) c.tapCurrent = (i % 4 == 0 ? -1.0f : 1.0f) * rnd.Float(1e-9f, 1e-4f);
+    if (i % 31 == 7) c.tapCurrent = 1e37f;  // the top and bottom overflow
+    if (i % 5 == 1) {
+        c.totalMin = rnd.Float(10.0f, 1e4f);
+        c.totalMax = c.totalMin * rnd.Float(2.0f, 1e3f);
+    }
+    if (i % 7 == 2) {
+        c.currentMin = rnd.Float(1e-7f, 1e-4f);
+        c.currentMax = c.currentMin * rnd.Float(2.0f, 1e3f);
+    }
+    if (i % 6 == 3) c.maxPower = rnd.Float(1e-4f, 0.5f);
+    if (i % 4 == 1) c.voltageTol = rnd.Float(0.0f, 0.05f);
+    c.worstCase = i % 8 == 1;
+    return c;
+}
+
+void Circuits(Hash& h, Random& rnd, int count) {
+    using Divider::Variable;
+    for (int i = 0; i < count; ++i) {
+        Divider::WorkingValues w = SomeSearch(rnd, 1e4f, 1e-3f, 0.2f);
+        const auto variable = static_cast<Variable>(rnd.Int(0, 2));
+        Divider::SearchOptions options;
+        if (i % 4 == 3) Divider::UseSeries(options, i % 8 == 3 ? ESeries::Id::E96 : ESeries::Id::E48);
+        options.circuit = SomeCircuit(rnd, i);
+        HashSearch(h, w, variable, options);
+        // The tuned voltage of the same circuit, every branch.
+        w.ParR = rnd.Float(10.0f, 1e8f);
+        for (const std::uint8_t sel :
+             {Divider::Selection::None, Divider::Selection::Lower, Divider::Selection::Upper}) {
+            w.ParSel = sel;
+            for (int k = 1; k < 8; k <<= 1) {
+                Guarded(h, [&] { h.Float(Tune::TunedVoltage(w, k & 1, k & 2, k & 4, options.circuit)); });
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,6 +350,7 @@ int main(int argc, char** argv) {
         {"conversions", Conversions, 100000},
         {"searches", Searches, 60},
         {"tune", Tuning, 100000},
+        {"circuits", Circuits, 120},
     };
     Hash total;
     for (const Part& part : parts) {

@@ -45,6 +45,37 @@ inline R Voltage(R uh, R um, R ul, R ru, R rl) {
     return Voltage<V, O>(Base<V>(um, ul), Span<V>(uh, um, ul), ru, rl);
 }
 
+// The lower resistor in parallel with the load, rl RL / (rl + RL).
+template <class R>
+inline R WithLoad(R rl, R load) {
+    return rl * load / (rl + load);
+}
+
+// The branch's voltage in its circuit, from the node equation (Uh - Um) / ru = (Um - Ul) / rlp + I
+// with rlp the lower resistor in parallel with the load (rl itself without one):
+//   tap     base + (span - I ru) / (ru + rlp) * rlp
+//   top     span ru / rlp + base + I ru
+//   bottom  base - span rlp / ru + I rlp
+// the bare formula on rlp, the current entering the tap's span first and the others' sum last (where
+// it is not 0, biased), so with I = 0 each has the bits of Voltage on rlp.
+template <Variable V, class R>
+inline R LoadedVoltage(R base, R span, R ru, R rlp, R current, bool biased) {
+    if constexpr (V == Variable::Tap) {
+        return Voltage<V>(base, biased ? span - current * ru : span, ru, rlp);
+    } else {
+        const R u = Voltage<V>(base, span, ru, rlp);
+        if (!biased) return u;
+        if constexpr (V == Variable::Top) return u + current * ru;
+        if constexpr (V == Variable::Bottom) return u + current * rlp;
+    }
+}
+
+// The same from the three voltages.
+template <Variable V, class R>
+inline R LoadedVoltage(R uh, R um, R ul, R ru, R rlp, R current, bool biased) {
+    return LoadedVoltage<V>(Base<V>(um, ul), Span<V>(uh, um, ul), ru, rlp, current, biased);
+}
+
 // The branch's voltage with the resistors scaled by the tolerance, the upper one up and the lower one
 // down (UpperUp) or the other way round, over the terms t gives: base(), span() and rl(); up() and
 // down(), 1 + Tol and 1 - Tol; and the row terms upRl() and downRl(), up * rl and down * rl (times

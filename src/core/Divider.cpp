@@ -59,7 +59,18 @@ struct PlainReal {
     PlainReal operator-(PlainReal b) const { return v - b.v; }
     PlainReal operator*(PlainReal b) const { return v * b.v; }
     PlainReal operator/(PlainReal b) const { return v / b.v; }
+    bool operator<(PlainReal b) const { return v < b.v; }
+    bool operator>(PlainReal b) const { return v > b.v; }
 };
+
+template <class R>
+inline R Magnitude(R x) {
+    if constexpr (std::is_same_v<R, PlainReal>) {
+        return std::fabs(x.v);
+    } else {
+        return Extended::Abs(x);
+    }
+}
 
 // Stores stay checked for overflow; NaN cannot arise where the plain arithmetic runs.
 template <class R>
@@ -154,7 +165,7 @@ inline void StoreTolerances(WorkingValues& w, const T& t, R ru) {
 // the same bits.
 template <class R, Variable V>
 struct Evaluator {
-    explicit Evaluator(const WorkingValues&) {}
+    Evaluator(const WorkingValues&, const SearchOptions&) {}
     void Row(const WorkingValues&) {}
     Pair operator()(WorkingValues& w) const {
         const CheckedTerms<V> t(w);
@@ -170,7 +181,7 @@ struct Evaluator<PlainReal, V> {
     PlainTerms<V> terms;
     float target;
 
-    explicit Evaluator(const WorkingValues& w) : terms(w), target(Target<V>(w)) {}
+    Evaluator(const WorkingValues& w, const SearchOptions&) : terms(w), target(Target<V>(w)) {}
 
     // The voltage and deviation alone (for ToleranceDeferral).
     Pair Voltage(const WorkingValues& w) const {
@@ -329,9 +340,11 @@ inline char* MakeText(char* p, Text& t, float r, S s) {
 constexpr std::size_t kLineRoom = 6 * 32 + 8 + MyStrings::kTextRoom;
 
 // The pair's result line in line: the resistors' kept texts (made where not yet), then
-// the other four columns.
+// the other four columns. Flattened: with the circuit's walks calling it too, the inliner would
+// otherwise leave parts of the text shortcut out of line (BM_SearchAllLines 3.2 -> 3.4 ms).
 template <class S>
-inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText, const PairValues& v, S s) {
+[[gnu::flatten]] inline std::string_view WriteLine(char* line, Text& lowerText, Text& upperText,
+                                                   const PairValues& v, S s) {
     char* q = Gap<0>(lowerText.length != 0 ? Put(line, lowerText) : MakeText(line, lowerText, v.rl, s));
     q = Gap<1>(upperText.length != 0 ? Put(q, upperText) : MakeText(q, upperText, v.ru, s));
     q = WriteColumn<2>(q, v.total(), s);
@@ -377,8 +390,9 @@ struct ToleranceDeferral {
     // The pair in w evaluated: its voltage and deviation, its tolerance extremes unless deferred.
     Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
 
-    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at).
-    void Complete(WorkingValues&) const {}
+    // The tolerance extremes of the pair in w, where Evaluate deferred them (a pair looked at, p its
+    // voltage and deviation); false where the pair is not to be looked at after all.
+    bool Complete(WorkingValues&, const Pair&) const { return true; }
 
     // Scans a replayed row (the upper walk stepped and kept, in upper) where the tolerance extremes are
     // deferred; false where the row is to be walked pair by pair.
@@ -416,8 +430,9 @@ struct ToleranceDeferral<R, V, true> {
         return evaluate.Voltage(w);
     }
 
-    void Complete(WorkingValues& w) const {
+    bool Complete(WorkingValues& w, const Pair&) const {
         if (defer) evaluate.Tolerances(w, w.Ru, w.Rl);
+        return true;
     }
 
     // A replayed row (the upper walk stepped and kept in upper, the end value last): the pairs not
@@ -450,6 +465,209 @@ struct ToleranceDeferral<R, V, true> {
 
     void Finish(WorkingValues& w, const Tally& tally) const {
         if (defer && tally.evaluated > 0) evaluate.Tolerances(w, tally.lastRu, tally.lastRl);
+    }
+};
+
+// ---- The divider in its circuit -------------------------------------------------------
+// A search whose circuit is not bare walks with these forms over R (the checked value, or PlainReal
+// where no formula can fault). Every pair's voltage comes from the loaded formula; the bounds and the
+// extremes are worked out for a pair looked at only (listed, or nearer than the closest so far),
+// which the bounds, and with the worst case asked for the extremes, may drop: so a pair they drop is
+// neither listed nor the closest.
+template <class R>
+struct InCircuit {};
+
+template <class R, Variable V>
+struct Evaluator<InCircuit<R>, V> {
+    Circuit c;
+    bool loaded;
+    bool biased;
+    bool bounded;
+    bool currentBounded;
+    float target;
+    R base, span, current;  // the search's terms (span and the current cannot fault)
+    R rlp = 0;              // the row's lower resistor in parallel with the load
+
+    Evaluator(const WorkingValues& w, const SearchOptions& options)
+        : c(options.circuit),
+          loaded(c.load != Circuit::kNone),
+          biased(c.tapCurrent != 0.0f),
+          bounded(!c.Unbounded()),
+          currentBounded(c.currentMin != 0.0f || c.currentMax != Circuit::kNone),
+          target(Target<V>(w)),
+          base(Branch::Base<V>(R(w.Um), R(w.Ul))),
+          span(Branch::Span<V>(R(w.Uh), R(w.Um), R(w.Ul))),
+          current(c.tapCurrent) {}
+
+    R Parallel(R rl) const { return loaded ? Branch::WithLoad(rl, R(c.load)) : rl; }
+
+    void Row(const WorkingValues& w) { rlp = Parallel(R(w.Rl)); }
+
+    // The branch's voltage for the given voltages and resistors.
+    R Solve(R uh, R um, R ul, R ru, R rl) const {
+        return Branch::LoadedVoltage<V>(uh, um, ul, ru, Parallel(rl), R(c.tapCurrent), biased);
+    }
+
+    Pair operator()(WorkingValues& w) const {
+        const float u = StoreOf(Branch::LoadedVoltage<V>(base, span, R(w.Ru), rlp, current, biased));
+        return {u, StoreOf(R(u) - R(target))};
+    }
+
+    // A bound on |voltage| + |target| over the row's pairs with upper values from low to high: below
+    // 1e38 no store of the row can overflow.
+    long double RowBound(float low, float high) const {
+        static_assert(std::is_same_v<R, PlainReal>);
+        const long double b = std::fabs(base.v), s = std::fabs(span.v), i = std::fabs(current.v);
+        const long double r = rlp.v, t = std::fabs(static_cast<long double>(target));
+        if constexpr (V == Variable::Tap) return b + s + i * r + t;
+        if constexpr (V == Variable::Top) return s * high / r + b + i * high + t;
+        if constexpr (V == Variable::Bottom) return b + s * r / low + i * r + t;
+    }
+
+    // The plain walk's row scan: the first of the upper values ru[j] to ru[n - 1] whose pair is looked
+    // at (|deviation| <= maxErr or < closest), its voltage and deviation in found, or (Checked) whose
+    // voltage or deviation overflows its store (overflow set); n when there is none. The same
+    // operations as operator(), the terms held in registers.
+    template <bool Checked>
+    std::size_t Scan(const float* ru, std::size_t j, std::size_t n, float maxErr, float closest, Pair& found,
+                     bool& overflow) const {
+        static_assert(std::is_same_v<R, PlainReal>);
+        const long double tap = target;
+        for (; j < n; ++j) {
+            const R u = Branch::LoadedVoltage<V>(base, span, R(ru[j]), rlp, current, biased);
+            if constexpr (Checked) {
+                if (!(std::fabs(u.v) < Extended::kFloatOverflowLimit)) break;
+            }
+            const long double deviation = static_cast<long double>(static_cast<float>(u.v)) - tap;
+            if constexpr (Checked) {
+                if (!(std::fabs(deviation) < Extended::kFloatOverflowLimit)) break;
+            }
+            const float distance = std::fabs(static_cast<float>(deviation));
+            if (distance <= maxErr || distance < closest) {
+                found = {static_cast<float>(u.v), static_cast<float>(deviation)};
+                return j;
+            }
+        }
+        overflow = j < n;
+        return j;
+    }
+
+    // The bounds at nominal values, the solved voltage u in its place: the total, the current through
+    // the upper resistor and each resistor's power.
+    bool WithinBounds(const WorkingValues& w, float u) const {
+        const R ru = w.Ru, rl = w.Rl;
+        const R total = ru + rl;
+        if (total < R(c.totalMin) || total > R(c.totalMax)) return false;
+        const R uh = V == Variable::Top ? R(u) : R(w.Uh);
+        const R um = V == Variable::Tap ? R(u) : R(w.Um);
+        const R ul = V == Variable::Bottom ? R(u) : R(w.Ul);
+        const R upperDrop = uh - um;
+        const R current = upperDrop / ru;
+        if (currentBounded) {
+            const R magnitude = Magnitude(current);
+            if (magnitude < R(c.currentMin) || magnitude > R(c.currentMax)) return false;
+        }
+        if (c.maxPower == Circuit::kNone) return true;
+        const R lowerDrop = um - ul;
+        return !(upperDrop * current > R(c.maxPower)) && !(lowerDrop * lowerDrop / rl > R(c.maxPower));
+    }
+
+    // The extremes over the corners of the resistors' tolerance and of the two given voltages the
+    // solved one depends on (v +- T |v|, the corners v (1 + T) and v (1 - T)), the least in UTolA, the
+    // greatest in UTolB, and their spread; false where the worst case is asked for and an extreme lies
+    // farther than MaxErr from the target.
+    bool Extremes(WorkingValues& w) const {
+        const R up = R(1) + R(w.Tol), down = R(1) - R(w.Tol);
+        const R ruCorner[2] = {up * R(w.Ru), down * R(w.Ru)};
+        const R rlCorner[2] = {up * R(w.Rl), down * R(w.Rl)};
+        const R given[3] = {R(w.Uh), R(w.Um), R(w.Ul)};
+        R low[3][2], ends[2] = {0, 0};
+        const int vary = c.voltageTol != 0.0f ? 2 : 1;
+        const R tUp = R(1) + R(c.voltageTol), tDown = R(1) - R(c.voltageTol);
+        for (int k = 0; k < 3; ++k) {
+            low[k][0] = vary == 2 ? given[k] * tUp : given[k];
+            low[k][1] = given[k] * tDown;
+        }
+        // The solved voltage's own entry is never read: Solve takes the two given ones.
+        constexpr int a = V == Variable::Top ? 1 : 0;
+        constexpr int b = V == Variable::Bottom ? 1 : 2;
+        bool first = true;
+        for (int i = 0; i < vary; ++i) {
+            for (int j = 0; j < vary; ++j) {
+                R u3[3] = {given[0], given[1], given[2]};
+                u3[a] = low[a][i];
+                u3[b] = low[b][j];
+                for (const R& ru : ruCorner) {
+                    for (const R& rl : rlCorner) {
+                        const R u = Solve(u3[0], u3[1], u3[2], ru, rl);
+                        if (first || u < ends[0]) ends[0] = u;
+                        if (first || u > ends[1]) ends[1] = u;
+                        first = false;
+                    }
+                }
+            }
+        }
+        w.UTolA = StoreOf(ends[0]);
+        w.UTolB = StoreOf(ends[1]);
+        w.TolSpread = StoreOf(R(Extended::Fabs(Extended::Real(w.UTolB) - w.UTolA)));
+        if (!c.worstCase) return true;
+        return std::fabs(StoreOf(R(w.UTolA) - R(target))) <= w.MaxErr &&
+               std::fabs(StoreOf(R(w.UTolB) - R(target))) <= w.MaxErr;
+    }
+};
+
+// The circuit's walk goes pair by pair, and ends with the tolerance fields of w as they were before it
+// (the extremes of a pair are in its PairValues), so a search split in chunks ends as one walk does.
+template <class R, Variable V>
+struct ToleranceDeferral<InCircuit<R>, V, false> {
+    const Evaluator<InCircuit<R>, V>& evaluate;
+    float uTolA, uTolB, spread;
+
+    ToleranceDeferral(const Evaluator<InCircuit<R>, V>& evaluator, const WorkingValues& w)
+        : evaluate(evaluator), uTolA(w.UTolA), uTolB(w.UTolB), spread(w.TolSpread) {}
+
+    Pair Evaluate(WorkingValues& w, Tally&) const { return evaluate(w); }
+    bool Complete(WorkingValues& w, const Pair& p) const {
+        return (!evaluate.bounded || evaluate.WithinBounds(w, p.u)) && evaluate.Extremes(w);
+    }
+
+    // A replayed row on the plain walk (the upper walk stepped and kept in upper, the end value last):
+    // the pairs not looked at are only counted, as the tap branch's deferral scans (closest the nearest
+    // distance so far, null without stats); a store that overflows is raised at its pair.
+    template <class Note>
+    bool ScanRow(WorkingValues& w, bool replayed, const std::vector<float>& upper, const float* closest,
+                 Tally& tally, const Note& note) const {
+        if constexpr (!std::is_same_v<R, PlainReal>) {
+            return false;
+        } else {
+            if (!replayed) return false;
+            const std::size_t n = upper.size() - 1;
+            const float noStats = -std::numeric_limits<float>::infinity();
+            const bool safe = n == 0 || evaluate.RowBound(upper.front(), upper[n - 1]) < 1e38L;
+            for (std::size_t j = 0;;) {
+                Pair found{};
+                bool overflow = false;
+                const float nearest = closest ? *closest : noStats;
+                const std::size_t k = safe ? evaluate.template Scan<false>(upper.data(), j, n, w.MaxErr,
+                                                                           nearest, found, overflow)
+                                           : evaluate.template Scan<true>(upper.data(), j, n, w.MaxErr,
+                                                                          nearest, found, overflow);
+                tally.evaluated += k - j;
+                if (k == n) break;
+                w.Ru = upper[k];
+                if (overflow) found = evaluate(w);  // raises the overflow
+                note(k, found);
+                j = k + 1;
+            }
+            w.Ru = upper[n];
+            return true;
+        }
+    }
+
+    void Finish(WorkingValues& w, const Tally&) const {
+        w.UTolA = uTolA;
+        w.UTolB = uTolB;
+        w.TolSpread = spread;
     }
 };
 
@@ -486,7 +704,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     Text lowerText{};
     char line[kLineRoom];
     float closest = options.nearerThan;
-    Evaluator<R, V> evaluate(w);
+    Evaluator<R, V> evaluate(w, options);
     const ToleranceDeferral<R, V> deferral(evaluate, w);
     Tally tally;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
@@ -494,7 +712,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
         ++tally.evaluated;
         const float distance = std::fabs(p.deviation);
         if (distance <= w.MaxErr || (stats && distance < closest)) {
-            deferral.Complete(w);
+            if (!deferral.Complete(w, p)) return;
             const PairValues values{w.Rl, w.Ru, p.deviation, p.u, w.UTolA, w.UTolB, w.TolSpread};
             if (stats && distance < closest) {
                 closest = distance;
@@ -547,9 +765,20 @@ std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions&
     return WalkPairs<R, Variable::Tap>(w, options, sink);
 }
 
+// No formula of the circuit can fault beyond those of the bare search: a load above 0 (or none) and
+// a finite tap current keep every denominator positive and every term in the extended range.
+bool CircuitFaultsImpossible(const Circuit& c) { return c.load > 0.0f && std::isfinite(c.tapCurrent); }
+
 template <class Sink>
 std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
     // The plain loop computes in long double, which is the extended value only on the x87.
+    if (!options.circuit.Bare()) {
+        if constexpr (Extended::kRealIsLongDouble) {
+            if (FaultsImpossible(w, options) && CircuitFaultsImpossible(options.circuit))
+                return WalkBranch<InCircuit<PlainReal>>(w, variable, options, sink);
+        }
+        return WalkBranch<InCircuit<X>>(w, variable, options, sink);
+    }
     if constexpr (Extended::kRealIsLongDouble) {
         if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
     }
@@ -615,6 +844,7 @@ std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, c
 }
 
 std::size_t SearchChecked(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink) {
+    if (!options.circuit.Bare()) return WalkBranch<InCircuit<X>>(w, variable, options, ToPairSink(sink));
     return WalkBranch<X>(w, variable, options, ToPairSink(sink));
 }
 

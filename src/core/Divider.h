@@ -120,6 +120,13 @@ bool FirstValue(const SearchOptions& options, float min, float& first,
 // every lower resistor (on the tap branch, a replayed row is scanned with its terms held in registers and
 // only a pair that is listed or closer than the closest so far is looked at); each resistor's text is
 // made once.
+//
+// With a circuit that is not bare (options.circuit), each pair's voltage is the loaded one
+// (Branch::LoadedVoltage); a pair outside the bounds (at nominal values) is neither listed nor the
+// closest; the extremes (uTolA the least, uTolB the greatest) span the corners of the resistors'
+// tolerance and of the voltage tolerance, and are worked out for the pairs looked at only, where the
+// worst case drops a pair with an extreme farther than MaxErr from the target. The tolerance fields
+// of w end as they were before the search.
 std::size_t Search(WorkingValues& w, Variable variable, SearchOptions options, const PairSink& sink);
 
 // The same search handing out the result lines only.

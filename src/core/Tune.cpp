@@ -32,6 +32,28 @@ float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChe
     return Store(u);
 }
 
+float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChecked, bool bottomChecked,
+                   const Divider::Circuit& circuit) {
+    using Divider::Variable;
+    using Divider::Branch::LoadedVoltage;
+    if (!circuit.Loaded()) return TunedVoltage(w, topChecked, tapChecked, bottomChecked);
+    X u = 0;
+    if (w.ParSel == Divider::Selection::Lower || w.ParSel == Divider::Selection::Upper) {
+        const X uh = w.Uh, um = w.Um, ul = w.Ul;
+        const bool lower = w.ParSel == Divider::Selection::Lower;
+        const X ru = lower ? X(w.Ru) : X(Parallel(w.Ru, w.ParR));
+        const X rl = lower ? X(Parallel(w.Rl, w.ParR)) : X(w.Rl);
+        const X rlp =
+            circuit.load != Divider::Circuit::kNone ? Divider::Branch::WithLoad(rl, X(circuit.load)) : rl;
+        const X current = circuit.tapCurrent;
+        const bool biased = circuit.tapCurrent != 0.0f;
+        if (topChecked) u = LoadedVoltage<Variable::Top>(uh, um, ul, ru, rlp, current, biased);
+        if (tapChecked) u = LoadedVoltage<Variable::Tap>(uh, um, ul, ru, rlp, current, biased);
+        if (bottomChecked) u = LoadedVoltage<Variable::Bottom>(uh, um, ul, ru, rlp, current, biased);
+    }
+    return Store(u);
+}
+
 void FillLadder(Divider::WorkingValues& w, int maxIndex) {
     const ESeries::Id series = ESeries::IdOfReihe(w.Reihe);
     float x = ESeries::Round(series, w.ParLow);

@@ -14,6 +14,12 @@ float Parallel(float a, float b);
 // and the last one checked wins; 0 when ParSel is Selection::None or none is checked.
 float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChecked, bool bottomChecked);
 
+// The same in the divider's circuit: its load and tap current enter the voltage as in the search
+// (Branch::LoadedVoltage; its bounds, voltage tolerance and worst case do not). Without either, the
+// voltage above, bit for bit.
+float TunedVoltage(const Divider::WorkingValues& w, bool topChecked, bool tapChecked, bool bottomChecked,
+                   const Divider::Circuit& circuit);
+
 // Fills ParTable[0..maxIndex] from the series of w.Reihe: entry maxIndex is ParLow rounded to
 // the series, each entry above it the next higher series value, so index 0 holds the highest.
 // E6 to E24 round and step by the Resistor functions, E48 to E192 by their members.

@@ -180,6 +180,21 @@ std::vector<SearchCase> SearchCases() {
     // Nothing within the error: the stats alone, ties of |deviation| across decades.
     cases.push_back({"closest only", Inputs(1, 1e6f, 1, 1e6f, Id::E24, -1), Variable::Tap, Walking(Id::E24)});
     cases.push_back({"every pair", Inputs(1, 1e4f, 1, 1e4f, Id::E6, 1e30f), Variable::Tap, Walking(Id::E6)});
+    // In a circuit: a loaded, biased tap with bounds and the worst case, and a biased top whose
+    // voltage tolerance widens the spread; their closest pairs are those the bounds keep.
+    Divider::SearchOptions loaded = Walking(Id::E24);
+    loaded.circuit.load = 47e3f;
+    loaded.circuit.tapCurrent = 2e-6f;
+    loaded.circuit.totalMin = 5e3f;
+    loaded.circuit.currentMax = 1e-3f;
+    loaded.circuit.voltageTol = 0.01f;
+    loaded.circuit.worstCase = true;
+    cases.push_back({"circuit tap", Inputs(10, 1e6f, 10, 1e6f, Id::E24, 0.1f), Variable::Tap, loaded});
+    Divider::SearchOptions biased = Walking(Id::E96);
+    biased.circuit.tapCurrent = -50e-9f;
+    biased.circuit.voltageTol = 0.02f;
+    biased.circuit.maxPower = 1e-3f;
+    cases.push_back({"circuit top", top, Variable::Top, biased});
     // A tolerance above 1 takes the checked path; 2.5 ru - 0.5 rl divides by zero at rl 7.5,
     // ru 1.5: within the row, or at its first pair where the upper walk starts at 1.5.
     for (const float ruMin : {1.0f, 1.5f}) {
