@@ -708,12 +708,10 @@ void TForm1::FineTuneChange() {
     tuneresult->setText(QString::fromStdString(MyStrings::FloatToEng(3, 8, true, u, separator_)));
 }
 
-// The Tune page's voltage of the divider as the Circuit page loads it. The core's voltage here is the
-// bare divider's; its overload that takes the circuit as a fifth argument replaces this call.
+// The Tune page's voltage of the divider as the Circuit page loads it (its load and tap current).
 float TForm1::TunedVoltage() const {
-    const Divider::Circuit circuit = ReadCircuit();
-    static_cast<void>(circuit);
-    return Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked());
+    return Tune::TunedVoltage(W, tuhvar->isChecked(), tumvar->isChecked(), tulvar->isChecked(),
+                              ReadCircuit());
 }
 
 // The tuned voltage shows beside the box of the variable one.
