@@ -144,6 +144,7 @@ Divider::SearchOptions OptionsOf(const Case& c, bool bare = false) {
     return o;
 }
 
+#if VARDIN_HAS_GMP
 // Every pair of a case's walk, from the bare search listing all.
 std::vector<std::pair<float, float>> Grid(const Case& c) {
     std::vector<std::pair<float, float>> grid;
@@ -151,6 +152,7 @@ std::vector<std::pair<float, float>> Grid(const Case& c) {
         grid.emplace_back(p.rl, p.ru);
     return grid;
 }
+#endif
 
 // The plain and the checked walk of the circuit give the same pairs and lines.
 TEST(CircuitSearch, PlainAndCheckedWalksAgree) {
