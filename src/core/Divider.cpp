@@ -766,8 +766,11 @@ std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions&
 }
 
 // No formula of the circuit can fault beyond those of the bare search: a load above 0 (or none) and
-// a finite tap current keep every denominator positive and every term in the extended range.
-bool CircuitFaultsImpossible(const Circuit& c) { return c.load > 0.0f && std::isfinite(c.tapCurrent); }
+// a finite tap current keep every denominator positive and every term in the extended range. (Used where the
+// plain loop is the extended one.)
+[[maybe_unused]] bool CircuitFaultsImpossible(const Circuit& c) {
+    return c.load > 0.0f && std::isfinite(c.tapCurrent);
+}
 
 template <class Sink>
 std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
