@@ -503,11 +503,6 @@ struct Evaluator<InCircuit<R>, V> {
 
     void Row(const WorkingValues& w) { rlp = Parallel(R(w.Rl)); }
 
-    // The branch's voltage for the given voltages and resistors.
-    R Solve(R uh, R um, R ul, R ru, R rl) const {
-        return Branch::LoadedVoltage<V>(uh, um, ul, ru, Parallel(rl), R(c.tapCurrent), biased);
-    }
-
     Pair operator()(WorkingValues& w) const {
         const float u = StoreOf(Branch::LoadedVoltage<V>(base, span, R(w.Ru), rlp, current, biased));
         return {u, StoreOf(R(u) - R(target))};
@@ -575,35 +570,47 @@ struct Evaluator<InCircuit<R>, V> {
     // The extremes over the corners of the resistors' tolerance and of the two given voltages the
     // solved one depends on (v +- T |v|, the corners v (1 + T) and v (1 - T)), the least in UTolA, the
     // greatest in UTolB, and their spread; false where the worst case is asked for and an extreme lies
-    // farther than MaxErr from the target.
+    // farther than MaxErr from the target. For any positive resistors the solved voltage rises with
+    // each given voltage it takes, but for the top branch's bottom and the bottom branch's top, where
+    // it falls (the node equation's partial derivatives: rlp / (ru + rlp), ru / (ru + rlp), 1 + ru / rlp,
+    // -ru / rlp, -rlp / ru, 1 + rlp / ru). So the least lies at one corner of the given voltages and
+    // the greatest at the opposite one, each over the four corners of the resistors; its direction in
+    // a resistor turns with the signs of the terms, so those four are all worked out.
     bool Extremes(WorkingValues& w) const {
         const R up = R(1) + R(w.Tol), down = R(1) - R(w.Tol);
         const R ruCorner[2] = {up * R(w.Ru), down * R(w.Ru)};
-        const R rlCorner[2] = {up * R(w.Rl), down * R(w.Rl)};
+        const R rlpCorner[2] = {Parallel(up * R(w.Rl)), Parallel(down * R(w.Rl))};
         const R given[3] = {R(w.Uh), R(w.Um), R(w.Ul)};
-        R low[3][2], ends[2] = {0, 0};
-        const int vary = c.voltageTol != 0.0f ? 2 : 1;
         const R tUp = R(1) + R(c.voltageTol), tDown = R(1) - R(c.voltageTol);
-        for (int k = 0; k < 3; ++k) {
-            low[k][0] = vary == 2 ? given[k] * tUp : given[k];
-            low[k][1] = given[k] * tDown;
-        }
-        // The solved voltage's own entry is never read: Solve takes the two given ones.
+        // Given voltage k's lower (or higher) corner.
+        const auto corner = [&](int k, bool lower) {
+            const R p = given[k] * tUp, q = given[k] * tDown;
+            return (p < q) == lower ? p : q;
+        };
+        // The given voltages the branch takes (the solved one's entry is never read), and whether the
+        // solved voltage rises with each.
         constexpr int a = V == Variable::Top ? 1 : 0;
         constexpr int b = V == Variable::Bottom ? 1 : 2;
-        bool first = true;
-        for (int i = 0; i < vary; ++i) {
-            for (int j = 0; j < vary; ++j) {
-                R u3[3] = {given[0], given[1], given[2]};
-                u3[a] = low[a][i];
-                u3[b] = low[b][j];
-                for (const R& ru : ruCorner) {
-                    for (const R& rl : rlCorner) {
-                        const R u = Solve(u3[0], u3[1], u3[2], ru, rl);
-                        if (first || u < ends[0]) ends[0] = u;
-                        if (first || u > ends[1]) ends[1] = u;
-                        first = false;
-                    }
+        constexpr bool aRises = V != Variable::Bottom, bRises = V != Variable::Top;
+        // Without a voltage tolerance one pass over the resistors' corners gives both extremes.
+        const int passes = c.voltageTol != 0.0f ? 2 : 1;
+        R ends[2] = {0, 0};
+        for (int pass = 0; pass < passes; ++pass) {
+            R u3[3] = {given[0], given[1], given[2]};
+            if (passes == 2) {
+                const bool least = pass == 0;
+                u3[a] = corner(a, aRises == least);
+                u3[b] = corner(b, bRises == least);
+            }
+            const R cornerBase = Branch::Base<V>(u3[1], u3[2]);
+            const R cornerSpan = Branch::Span<V>(u3[0], u3[1], u3[2]);
+            bool first = true;
+            for (const R& ru : ruCorner) {
+                for (const R& rlp : rlpCorner) {
+                    const R u = Branch::LoadedVoltage<V>(cornerBase, cornerSpan, ru, rlp, current, biased);
+                    if (pass == 0 && (first || u < ends[0])) ends[0] = u;
+                    if (pass == passes - 1 && (first || u > ends[1])) ends[1] = u;
+                    first = false;
                 }
             }
         }

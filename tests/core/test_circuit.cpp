@@ -121,6 +121,16 @@ std::vector<Case> Cases() {
     bottomWorst.currentMax = 1e-3f;
     cases.push_back({"bottom, worst case and a current bound", Variable::Bottom, 5.0f, 0.0f, -3.0f, Id::E24,
                      1e3f, 100e3f, 0.15f, bottomWorst});
+    // Negative given voltages: their lower corner is v (1 + T).
+    Circuit negative = Loaded(100e3f, 1e-6f);
+    negative.voltageTol = 0.02f;
+    cases.push_back({"tap between opposite rails, voltage tolerance", Variable::Tap, 5.0f, -1.0f, -5.0f,
+                     Id::E24, 1e3f, 1e6f, 0.1f, negative});
+    cases.push_back({"top over negative voltages, voltage tolerance", Variable::Top, 3.0f, -1.2f, -5.0f,
+                     Id::E24, 1e3f, 1e6f, 0.1f, negative});
+    negative.worstCase = true;
+    cases.push_back({"bottom under negative voltages, worst case", Variable::Bottom, -1.0f, -2.5f, -5.0f,
+                     Id::E24, 1e3f, 1e6f, 0.3f, negative});
     return cases;
 }
 
