@@ -730,7 +730,7 @@ class Examples(unittest.TestCase):
     """Every example of the manual page and the README prints what the page shows."""
 
     def check_page(self, name, commands):
-        ran = waiting = 0
+        ran = 0
         with tempfile.TemporaryDirectory() as folder:
             for steps in console_blocks(os.path.join(ROOT, name)):
                 for command, shown in steps:
@@ -740,17 +740,12 @@ class Examples(unittest.TestCase):
                             f.write("".join(line + "\n" for line in shown))
                         continue
                     self.assertEqual(words[0], "vardin-cli", command)
-                    if takes_circuit(words) and not core_reads_circuit():
-                        waiting += 1
-                        continue
                     p = subprocess.run([CLI, *words[1:]], capture_output=True, text=True, cwd=folder,
                                        timeout=60)
                     self.assertEqual((p.returncode, p.stderr), (0, ""), command)
                     self.assertEqual(p.stdout.splitlines(), shown, command)
                     ran += 1
-        self.assertEqual(ran + waiting, commands, name)
-        if waiting:
-            self.skipTest("%d of the examples: %s" % (waiting, NOT_READ))
+        self.assertEqual(ran, commands, name)
 
     def test_manual_page(self):
         self.check_page("packaging/vardin-cli.1", 2)
@@ -929,22 +924,6 @@ class ClosedPipe(unittest.TestCase):
 
 CIRCUIT_OPTIONS = ("--load", "--tap-current", "--total", "--current", "--max-power", "--voltage-tolerance",
                    "--worst-case")
-NOT_READ = "the search does not read the circuit's terms yet (Divider::SearchOptions::circuit)"
-_circuit_read = []
-
-
-def core_reads_circuit():
-    """Whether the search takes the circuit's terms: a 1 ohm load moves every voltage of this divider."""
-    if not _circuit_read:
-        args = ["divider", "--upper", "4k7", "--lower", "1k:2k", "--error", "1000", "--format", "csv"]
-        _circuit_read.append(run(*args) != run(*args, "--load", "1"))
-    return _circuit_read[0]
-
-
-def takes_circuit(words):
-    return any(w.split("=")[0] in CIRCUIT_OPTIONS for w in words)
-
-
 def without_circuit(args):
     """args without the circuit's options and their values."""
     bare, words = [], iter(args)
@@ -1151,8 +1130,6 @@ class CircuitReference(unittest.TestCase):
         lower = self.members(inputs["series"], inputs["lower"], inputs["solve"] == "bottom")
         upper = self.members(inputs["series"], inputs["upper"], False)
         self.assertEqual(json.loads(out)["evaluated"], len(lower) * len(upper))
-        if takes_circuit(args) and not core_reads_circuit():
-            self.skipTest(NOT_READ)
         code, out, err = run("divider", *args, "--format", "json")
         doc = json.loads(out)
         self.assertIn(code, (0, 1), err)

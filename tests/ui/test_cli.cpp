@@ -308,9 +308,6 @@ private slots:
             QTest::newRow(kCircuitCases[i].inputs.name) << i;
     }
     void circuitTextIsTheWindows() {
-        static const bool cliHasCircuit =
-            RunCli({QStringLiteral("divider"), QStringLiteral("--help")}).out.contains("--load");
-        if (!cliHasCircuit) QSKIP("vardin-cli divider has no --load: its circuit options are not built yet");
         QFETCH(int, index);
         const CircuitInputs& c = kCircuitCases[index];
         Go(c);
