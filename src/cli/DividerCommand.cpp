@@ -104,6 +104,13 @@ void ReadChoices(const DividerArgs& a, Request& request) {
     request.order = a.best ? Order::Error : Order::Search;
     if (a.sort) request.order = ReadChoice("--sort", *a.sort, kSortChoices).value;
     if (a.best) request.limit = ReadCount("--best", *a.best);
+    // A row hands over only the pairs that may rank among the best (by |deviation|, or by total, which
+    // rises along a row).
+    if (a.best && request.order != Order::Search) {
+        request.options.pick =
+            request.order == Order::Error ? Divider::RowPick::Nearest : Divider::RowPick::Lowest;
+        request.options.keep = request.limit;
+    }
     request.format = ReadChoice("--format", a.format.value_or("text"), kFormatChoices).value;
     if (a.jobs) {
         request.jobs = static_cast<unsigned>(std::min(ReadCount("--jobs", *a.jobs, "threads"), kMostJobs));

@@ -17,6 +17,7 @@
 #include "MyStrings.h"
 #include "MyStringsShort.h"
 #include "Resistor.h"
+#include "RowBisection.h"
 
 namespace Divider {
 
@@ -110,8 +111,9 @@ inline float Target(const WorkingValues& w) {
 template <Variable V>
 struct CheckedTerms {
     X uh, um, ul, r, upTerm, downTerm;
-    explicit CheckedTerms(const WorkingValues& w)
-        : uh(w.Uh), um(w.Um), ul(w.Ul), r(w.Rl), upTerm(X(1) + X(w.Tol)), downTerm(X(1) - X(w.Tol)) {}
+    explicit CheckedTerms(const WorkingValues& w) : CheckedTerms(w, w.Rl) {}
+    CheckedTerms(const WorkingValues& w, float rl)
+        : uh(w.Uh), um(w.Um), ul(w.Ul), r(rl), upTerm(X(1) + X(w.Tol)), downTerm(X(1) - X(w.Tol)) {}
     X base() const { return Branch::Base<V>(um, ul); }
     X span() const { return Branch::Span<V>(uh, um, ul); }
     X up() const { return upTerm; }
@@ -173,6 +175,17 @@ struct Evaluator {
         const float u = StoreOf(BranchVoltage<V>(t, ru));
         StoreTolerances<V>(w, t, ru);
         return {u, StoreOf(X(u) - X(Target<V>(w)))};
+    }
+
+    // The voltage and deviation alone, as operator() works them out.
+    Pair Voltage(const WorkingValues& w) const {
+        const float u = StoreOf(BranchVoltage<V>(CheckedTerms<V>(w), X(w.Ru)));
+        return {u, StoreOf(X(u) - X(Target<V>(w)))};
+    }
+
+    // The tolerance extremes and spread of the pair (ru, rl), as operator() stores them.
+    void Tolerances(WorkingValues& w, float ru, float rl) const {
+        StoreTolerances<V>(w, CheckedTerms<V>(w, rl), X(ru));
     }
 };
 
@@ -377,6 +390,7 @@ struct Tally {
     std::size_t evaluated = 0;
     float lastRu = 0;
     float lastRl = 0;
+    bool pending = false;  // the last pair's tolerance extremes are not in w yet (a bisected row)
 };
 
 // Decides when a walk works out the tolerance extremes. This form, that of every branch but the
@@ -678,11 +692,67 @@ struct ToleranceDeferral<InCircuit<R>, V, false> {
     }
 };
 
+// Whether a walk over R may bound its rows by bisection: the bare divider's.
+template <class R>
+constexpr bool kBisects = true;
+template <class R>
+constexpr bool kBisects<InCircuit<R>> = false;
+
+// The tolerance extremes of the last pair evaluated, into w where a bisected row left them out.
+template <class Evaluate>
+inline void StorePending(const Evaluate& evaluate, WorkingValues& w, Tally& tally) {
+    if (!tally.pending) return;
+    evaluate.Tolerances(w, tally.lastRu, tally.lastRl);
+    tally.pending = false;
+}
+
 // The end state, also when a fault ends the walk.
-template <class Deferral>
-inline void FinishWalk(const Deferral& deferral, WorkingValues& w, const Tally& tally, SearchStats* stats) {
+template <class R, class Deferral>
+inline void FinishWalk(const Deferral& deferral, WorkingValues& w, Tally& tally, SearchStats* stats) {
+    if constexpr (kBisects<R>) StorePending(deferral.evaluate, w, tally);
     deferral.Finish(w, tally);
     if (stats) stats->evaluated = tally.evaluated;
+}
+
+// Rows shorter than this are walked: their bisection would cost as much.
+constexpr std::size_t kShortestBisectedRow = 8;
+
+// A replayed row bounded by bisection (RowBisection.h), where its stores cannot overflow: the pairs the
+// walk would look at are evaluated and noted (note(j, pair), w.Ru on the pair), the others only counted,
+// and the row ends as the walk ends it (w.Ru on the end value), its last pair's tolerance extremes pending.
+// closest: the row's nearest pair may replace the walk's closest so far (which is farther than MaxErr,
+// or the row hands over only its first listed pairs). False where the row is to be walked.
+template <class R, Variable V, class Deferral, class Note>
+bool BisectRow(WorkingValues& w, const SearchOptions& options, const std::vector<float>& upper,
+               RowApproximation<V>& approximation, const Evaluator<R, V>& evaluate, const Deferral& deferral,
+               Tally& tally, std::vector<std::size_t>& picks, bool closest, const Note& note) {
+    if constexpr (!kBisects<R>) {
+        return false;
+    } else {
+        const std::size_t n = upper.size() - 1;
+        if (n < kShortestBisectedRow) return false;
+        approximation.Row(w.Rl);
+        if (!approximation.Safe(upper.front(), upper[n - 1], w.Tol)) return false;
+        const std::size_t start = tally.evaluated;
+        const auto exact = [&](std::size_t j) {
+            w.Ru = upper[j];
+            return approximation.Sign() * evaluate.Voltage(w).deviation;
+        };
+        const auto look = [&](std::size_t j) {
+            w.Ru = upper[j];
+            tally.evaluated = start + j;
+            tally.pending = false;
+            note(j, deferral.Evaluate(w, tally));
+        };
+        LookAtRow(approximation, upper.data(), n, w.MaxErr, closest, options.pick, options.keep, exact, look,
+                  picks);
+        tally.evaluated = start + n;
+        tally.lastRu = upper[n - 1];
+        tally.lastRl = w.Rl;
+        tally.pending = true;
+        w.Ru = upper[n];
+        return true;
+    }
 }
 
 // The first values of both walks (a fixed resistor's stays as given); false where a walk has none.
@@ -698,7 +768,7 @@ inline bool FirstValues(const WorkingValues& w, const SearchOptions& options, fl
 // its line: sink(values, line). The lower resistor's text is made once a row and each
 // upper resistor's once a search.
 template <class R, Variable V, class Sink>
-std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink& sink) {
+std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink& sink, bool bisect) {
     SearchStats* const stats = options.stats;
     if (stats) *stats = SearchStats{};
     float ruFirst = w.Ru;
@@ -714,6 +784,8 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
     Evaluator<R, V> evaluate(w, options);
     const ToleranceDeferral<R, V> deferral(evaluate, w);
     Tally tally;
+    RowApproximation<V> approximation(w);
+    std::vector<std::size_t> picks;
     // The pair in w, the j-th of its row, evaluated: noted for the stats and listed when it is looked at.
     const auto note = [&](std::size_t j, const Pair& p) {
         ++tally.evaluated;
@@ -743,11 +815,17 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             lowerText.length = 0;
             if (stats && !options.ruFixed && !upperComplete) ++stats->upperWalks;
             evaluate.Row(w);
-            if (!deferral.ScanRow(w, !options.ruFixed && upperComplete, upper, stats ? &closest : nullptr,
-                                  tally, note)) {
-                for (std::size_t j = 0;; ++j) {
-                    note(j, deferral.Evaluate(w, tally));
-                    if (options.ruFixed || !NextUpper(w, options, j, upper, stepped, upperComplete)) break;
+            const bool replayed = !options.ruFixed && upperComplete;
+            if (!(replayed && bisect &&
+                  BisectRow(w, options, upper, approximation, evaluate, deferral, tally, picks,
+                            stats && (options.pick == RowPick::Lowest || !(closest <= w.MaxErr)), note))) {
+                if constexpr (kBisects<R>) StorePending(evaluate, w, tally);
+                if (!deferral.ScanRow(w, replayed, upper, stats ? &closest : nullptr, tally, note)) {
+                    for (std::size_t j = 0;; ++j) {
+                        note(j, deferral.Evaluate(w, tally));
+                        if (options.ruFixed || !NextUpper(w, options, j, upper, stepped, upperComplete))
+                            break;
+                    }
                 }
             }
             if (options.rlFixed) break;
@@ -755,21 +833,22 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             if (V == Variable::Bottom ? w.Rl > w.RlMax : w.Rl >= w.RlMax) break;
         }
     } catch (...) {
-        FinishWalk(deferral, w, tally, stats);
+        FinishWalk<R>(deferral, w, tally, stats);
         throw;
     }
-    FinishWalk(deferral, w, tally, stats);
+    FinishWalk<R>(deferral, w, tally, stats);
     return tally.evaluated;
 }
 
 template <class R, class Sink>
-std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink) {
+std::size_t WalkBranch(WorkingValues& w, Variable variable, const SearchOptions& options, const Sink& sink,
+                       bool bisect = false) {
     switch (variable) {
-        case Variable::Top: return WalkPairs<R, Variable::Top>(w, options, sink);
-        case Variable::Bottom: return WalkPairs<R, Variable::Bottom>(w, options, sink);
+        case Variable::Top: return WalkPairs<R, Variable::Top>(w, options, sink, bisect);
+        case Variable::Bottom: return WalkPairs<R, Variable::Bottom>(w, options, sink, bisect);
         case Variable::Tap: break;
     }
-    return WalkPairs<R, Variable::Tap>(w, options, sink);
+    return WalkPairs<R, Variable::Tap>(w, options, sink, bisect);
 }
 
 // No formula of the circuit can fault beyond those of the bare search: a load above 0 (or none) and
@@ -789,10 +868,11 @@ std::size_t SearchWith(WorkingValues& w, Variable variable, const SearchOptions&
         }
         return WalkBranch<InCircuit<X>>(w, variable, options, sink);
     }
+    const bool faultless = FaultsImpossible(w, options);
     if constexpr (Extended::kRealIsLongDouble) {
-        if (FaultsImpossible(w, options)) return WalkBranch<PlainReal>(w, variable, options, sink);
+        if (faultless) return WalkBranch<PlainReal>(w, variable, options, sink, true);
     }
-    return WalkBranch<X>(w, variable, options, sink);
+    return WalkBranch<X>(w, variable, options, sink, faultless);
 }
 
 bool Positive(float r) { return r > 0.0f && std::isfinite(r); }

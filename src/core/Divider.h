@@ -72,6 +72,12 @@ struct SearchStats {
     std::size_t nearer = 0;      // pairs taken as the closest so far, one after another
 };
 
+// Which of a row's listed pairs a search hands over, for a ranking that keeps only its best `keep`
+// (vardin-cli --best): every one (All), the `keep` nearest the target, ties in the search's order
+// (Nearest: the ranking by |deviation|), or the row's first `keep` (Lowest: by total resistance,
+// which rises along a row). A row walked pair by pair hands over every listed pair.
+enum class RowPick { All, Nearest, Lowest };
+
 // What the check boxes decide (a fixed resistor keeps its working value and
 // makes one pass), and how the others step.
 struct SearchOptions {
@@ -90,6 +96,8 @@ struct SearchOptions {
     float nearerThan = std::numeric_limits<float>::infinity();
     char separator = '.';  // the result lines' decimal separator
     Circuit circuit{};     // the load, the current at the tap, the bounds and the voltage tolerance
+    RowPick pick = RowPick::All;
+    std::size_t keep = std::numeric_limits<std::size_t>::max();  // for Nearest and Lowest
 };
 
 // Sets options to walk a series: NextHigher for E6, E12 and E24 (Stepping::NextHigher on w.Reihe),
@@ -120,6 +128,10 @@ bool FirstValue(const SearchOptions& options, float min, float& first,
 // every lower resistor (on the tap branch, a replayed row is scanned with its terms held in registers and
 // only a pair that is listed or closer than the closest so far is looked at); each resistor's text is
 // made once.
+//
+// Where FaultsImpossible holds, on either backend, a replayed row of a bare search whose stores cannot
+// overflow is bounded by bisection (RowBisection.h): only the pairs that may be looked at are evaluated,
+// the others counted, so the listed pairs, the stats, the count and the end state are the walk's.
 //
 // With a circuit that is not bare (options.circuit), each pair's voltage is the loaded one
 // (Branch::LoadedVoltage); a pair outside the bounds (at nominal values) is neither listed nor the
