@@ -90,8 +90,10 @@ ratio() {  # label, top label, bottom label: the ratio of the medians, its min-m
   local top bottom
   top=$(index "$2") bottom=$(index "$3")
   [ -n "$top" ] && [ -n "$bottom" ] || return 0
+  local t b
+  t=$(sorted "${times[$top]}" | median) b=$(sorted "${times[$bottom]}" | median)
   paste -d ' ' <(tr ' ' '\n' <<<"${times[$top]}" | grep .) <(tr ' ' '\n' <<<"${times[$bottom]}" | grep .) |
-    awk -v label="$1" -v t="$(sorted "${times[$top]}" | median)" -v b="$(sorted "${times[$bottom]}" | median)" '
+    awk -v label="$1" -v t="$t" -v b="$b" '
       { r = $1 / $2; lo = (NR == 1 || r < lo) ? r : lo; hi = (NR == 1 || r > hi) ? r : hi }
       END { printf "%s: %.2f x (%.2f-%.2f per round)\n", label, t / b, lo, hi }'
 }

@@ -79,8 +79,8 @@ PEER = [  # name, arguments, runs a round
     ("peer_plain", ["--error", "10", "--plain"], 3),
     ("peer_e192", ["--series", "E192", "--error", "0.01"], 1 if quick else 3),
 ]
-SCRIPTS = [("startup", "bench/startup.sh"), ("jobs", "bench/jobs.sh"), ("cli_startup", "bench/cli_startup.sh"),
-           ("output_sensitive", "bench/output_sensitive.sh")]
+SCRIPTS = [("startup", "bench/startup.sh"), ("jobs", "bench/jobs.sh"),
+           ("cli_startup", "bench/cli_startup.sh"), ("output_sensitive", "bench/output_sensitive.sh")]
 FIGURE_LINE = re.compile(r"^\s*(?P<label>[A-Za-z][^:=]*?)\s*[:=]\s*(?P<value>[-+]?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)"
                          r"\s*(?P<unit>ms|us|ns|s|x|MiB|KiB|MB|M/s|%)?\s*(?:\(.*\))?\s*$")
 SCALE_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -298,8 +298,8 @@ ratio("vardin-cli E192 1 to 10M, MPFR / x87", "output_sensitive: E192 1 to 10M M
       "output_sensitive: E192 1 to 10M x87", "<= 8")
 ratio("vardin-cli E192 1e-5 to 1e10, MPFR / x87", "output_sensitive: E192 1e-5 to 1e10 MPFR",
       "output_sensitive: E192 1e-5 to 1e10 x87")
-ratio("vardin-cli --best 3, E192 1e-10 to 1e12 / 1k to 100k", "output_sensitive: best 3 E192 1e-10 to 1e12 x87",
-      "output_sensitive: best 3 E192 1k to 100k x87", "<= 20")
+ratio("vardin-cli --best 3, E192 1e-10 to 1e12 / 1k to 100k",
+      "output_sensitive: best 3 E192 1e-10 to 1e12 x87", "output_sensitive: best 3 E192 1k to 100k x87", "<= 20")
 print("  WriteFloatToEng calls per second (goal >= 60 M for each form the search uses):")
 for name in sorted(figures["new"]):
     if name.endswith(" calls/s") and name.startswith(("BM_Write", "BM_FloatToEng", "BM_Resistor", "BM_SumOr",
