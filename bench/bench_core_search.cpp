@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The divider search with the window's default inputs on E24, bare and in a circuit.
+// The divider search with the window's default inputs on E24, bare and in a circuit; and its time
+// against the number of E192 values walked.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "Divider.h"
 #include "Resistor.h"
 #include "SearchText.h"
+#include "Series.h"
 
 namespace {
 
@@ -73,6 +75,23 @@ void BM_SearchScale(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Both resistors over the first n E192 values from 1 ohm (the member table's walk, as vardin-cli
+// --series E192), the default 10 mV on the tap branch (5 V, 1.275 V, 0 V), tolerance 0.5 %: few of
+// the n x n pairs are listed, so the time shows how the search grows with the values walked
+// (bench/search_scale_svg.py plots it). n = 1344 is 1 ohm to 10 Mohm.
+void BM_SearchE192Scale(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    float max = 1.0f;
+    for (int i = 0; i < n; ++i) max = ESeries::NextMember(ESeries::Id::E192, max);
+    Divider::WorkingValues w = Defaults(0.01f);
+    w.Tol = 0.005f;
+    w.RuMax = w.RlMax = max;
+    Divider::SearchOptions options;
+    Divider::UseSeries(options, ESeries::Id::E192);
+    SearchIntoText(state, w, options);
+    state.counters["n"] = n;
+}
+
 // Bare evaluation, the yardstick of the search's cost: the default search's 168 x 168
 // pairs from a table, the tap branch's formulas in plain long double (U, deviation, the
 // two tolerance extremes, spread) stored to floats and kept live; no checks, no
@@ -113,6 +132,14 @@ BENCHMARK(BM_SearchScale)
     ->Arg(256)
     ->Arg(512)
     ->Arg(720)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchE192Scale)
+    ->Arg(168)
+    ->Arg(336)
+    ->Arg(672)
+    ->Arg(1344)
+    ->Arg(2688)
+    ->Arg(4224)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCircuitDefault)->Unit(benchmark::kMillisecond);

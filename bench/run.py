@@ -17,7 +17,7 @@ Environment:
                        line-by-line runs), the peer's E192 job once a round
   VARDIN_BENCH_FILTER  extended regex over the program names to run (default all):
                        mystrings search series ui_go ui_series peer peer_plain peer_e192
-                       startup jobs cli_startup
+                       startup jobs cli_startup output_sensitive
   VARDIN_BENCH_NO_BUILD  1: use the build tree as it is
   VARDIN_BENCH_KEEP    a directory to keep every round's raw output in
   VARDIN_BENCH_CPUS    the CPUs bench/jobs.sh pins to (taskset -c list; default: the last ten
@@ -25,7 +25,12 @@ Environment:
   VARDIN_BENCH_JOBS    the --jobs counts for bench/jobs.sh (default: 1 and the number of those
                        CPUs), one of its rounds in each of ours
   VARDIN_BENCH_CLI_ROUNDS  rounds of bench/cli_startup.sh in each of ours (default 20)
-bench/jobs.sh and bench/cli_startup.sh run when present; of other scripts each output line
+  VARDIN_BENCH_MPFR    the MPFR backend's build (preset mpfr) bench/output_sensitive.sh times beside
+                       build-dir (default: build-mpfr beside build-dir; its jobs left out when absent;
+                       not built here: cmake --build --preset mpfr --target vardin-cli)
+  VARDIN_BENCH_OLD_MPFR  the same beside old-build-dir (default: build-mpfr beside it)
+bench/jobs.sh, bench/cli_startup.sh and bench/output_sensitive.sh (one of its rounds in each of
+ours, on the core above) run when present; of other scripts each output line
 "label: number [unit]" is a figure. Under `taskset -c 0,1 bench/run.py` every program runs on
 those two CPUs.
 """
@@ -74,7 +79,8 @@ PEER = [  # name, arguments, runs a round
     ("peer_plain", ["--error", "10", "--plain"], 3),
     ("peer_e192", ["--series", "E192", "--error", "0.01"], 1 if quick else 3),
 ]
-SCRIPTS = [("startup", "bench/startup.sh"), ("jobs", "bench/jobs.sh"), ("cli_startup", "bench/cli_startup.sh")]
+SCRIPTS = [("startup", "bench/startup.sh"), ("jobs", "bench/jobs.sh"),
+           ("cli_startup", "bench/cli_startup.sh"), ("output_sensitive", "bench/output_sensitive.sh")]
 FIGURE_LINE = re.compile(r"^\s*(?P<label>[A-Za-z][^:=]*?)\s*[:=]\s*(?P<value>[-+]?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)"
                          r"\s*(?P<unit>ms|us|ns|s|x|MiB|KiB|MB|M/s|%)?\s*(?:\(.*\))?\s*$")
 SCALE_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -161,6 +167,11 @@ def run_script(tree, root, name, script, rnd):
     elif name == "cli_startup":
         text = run(pin + ["bash", script, root, os.environ.get("VARDIN_BENCH_CLI_ROUNDS", "20")],
                    f"{tree}-{name}-{rnd}")
+    elif name == "output_sensitive":  # pins itself; the MPFR build beside the x87 one
+        mpfr = os.environ.get("VARDIN_BENCH_MPFR" if tree == "new" else "VARDIN_BENCH_OLD_MPFR",
+                              os.path.join(os.path.dirname(os.path.normpath(root)), "build-mpfr"))
+        text = run(["bash", script, root, mpfr], f"{tree}-{name}-{rnd}", VARDIN_BENCH_ROUNDS="1",
+                   VARDIN_BENCH_CPU=cpu)
     else:
         text = run(pin + ["bash", script, root], f"{tree}-{name}-{rnd}")
     kind = ""
@@ -179,6 +190,8 @@ def run_script(tree, root, name, script, rnd):
                 note(tree, f"cli_startup: {m[1]}", rnd, float(m[2]), "ms")
             continue
         m = FIGURE_LINE.match(line)
+        if m and name == "output_sensitive" and m["unit"] == "x":
+            continue  # its ratios: taken below from the medians over our rounds
         if m:
             note(tree, f"{name}: {m['label']}", rnd, float(m["value"]), m["unit"] or "")
 
@@ -281,6 +294,12 @@ for kind, runs in sorted(jobs.items()):
     runs.sort()
     ratio(f"vardin-cli {kind} --jobs {runs[0][0]} / --jobs {runs[-1][0]}", runs[0][1], runs[-1][1], ">= 8")
 ratio("one-pair vardin-cli, E192 / E24 (whole process)", "cli_startup: E192 pair", "cli_startup: E24 pair", "<= 1.5")
+ratio("vardin-cli E192 1 to 10M, MPFR / x87", "output_sensitive: E192 1 to 10M MPFR",
+      "output_sensitive: E192 1 to 10M x87", "<= 8")
+ratio("vardin-cli E192 1e-5 to 1e10, MPFR / x87", "output_sensitive: E192 1e-5 to 1e10 MPFR",
+      "output_sensitive: E192 1e-5 to 1e10 x87")
+ratio("vardin-cli --best 3, E192 1e-10 to 1e12 / 1k to 100k",
+      "output_sensitive: best 3 E192 1e-10 to 1e12 x87", "output_sensitive: best 3 E192 1k to 100k x87", "<= 20")
 print("  WriteFloatToEng calls per second (goal >= 60 M for each form the search uses):")
 for name in sorted(figures["new"]):
     if name.endswith(" calls/s") and name.startswith(("BM_Write", "BM_FloatToEng", "BM_Resistor", "BM_SumOr",
