@@ -415,6 +415,12 @@ struct ToleranceDeferral {
         return false;
     }
 
+    // Whether ScanRange may scan a row's pairs: never here.
+    bool Scans() const { return false; }
+    template <class Note>
+    void ScanRange(WorkingValues&, const std::vector<float>&, std::size_t, std::size_t, const float*, Tally&,
+                   const Note&) const {}
+
     // The end state, also when a fault ends the walk.
     void Finish(WorkingValues&, const Tally&) const {}
 };
@@ -458,23 +464,33 @@ struct ToleranceDeferral<R, V, true> {
                  Tally& tally, const Note& note) const {
         if (!defer || !replayed) return false;
         const std::size_t n = upper.size() - 1;
+        ScanRange(w, upper, 0, n, closest, tally, note);
+        tally.lastRu = upper[n - 1];
+        tally.lastRl = w.Rl;
+        w.Ru = upper[n];
+        return true;
+    }
+
+    // Whether ScanRange may scan a row's pairs (the extremes deferred).
+    bool Scans() const { return defer; }
+
+    // The pairs upper[begin] to upper[end - 1] of a replayed row, as ScanRow goes through them.
+    template <class Note>
+    void ScanRange(WorkingValues& w, const std::vector<float>& upper, std::size_t begin, std::size_t end,
+                   const float* closest, Tally& tally, const Note& note) const {
         const float noStats = -std::numeric_limits<float>::infinity();
         Pair found{};
-        for (std::size_t j = 0;;) {
+        for (std::size_t j = begin;;) {
             const std::size_t k =
-                evaluate.Scan(upper.data(), j, n, w.MaxErr, closest ? *closest : noStats, found);
+                evaluate.Scan(upper.data(), j, end, w.MaxErr, closest ? *closest : noStats, found);
             tally.evaluated += k - j;
-            if (k == n) break;
+            if (k == end) break;
             w.Ru = upper[k];
             tally.lastRu = w.Ru;
             tally.lastRl = w.Rl;
             note(k, found);
             j = k + 1;
         }
-        tally.lastRu = upper[n - 1];
-        tally.lastRl = w.Rl;
-        w.Ru = upper[n];
-        return true;
     }
 
     void Finish(WorkingValues& w, const Tally& tally) const {
@@ -720,12 +736,14 @@ constexpr std::size_t kShortestBisectedRow = 8;
 // A replayed row bounded by bisection (RowBisection.h), where its stores cannot overflow: the pairs the
 // walk would look at are evaluated and noted (note(j, pair), w.Ru on the pair), the others only counted,
 // and the row ends as the walk ends it (w.Ru on the end value), its last pair's tolerance extremes pending.
-// closest: the row's nearest pair may replace the walk's closest so far (which is farther than MaxErr,
-// or the row hands over only its first listed pairs). False where the row is to be walked.
+// nearest: the walk's closest distance so far (null without stats); closest: the row's nearest pair may
+// replace it (it is farther than MaxErr, or the row hands over only its first listed pairs). False
+// where the row is to be walked.
 template <class R, Variable V, class Deferral, class Note>
 bool BisectRow(WorkingValues& w, const SearchOptions& options, const std::vector<float>& upper,
                RowApproximation<V>& approximation, const Evaluator<R, V>& evaluate, const Deferral& deferral,
-               Tally& tally, std::vector<std::size_t>& picks, bool closest, const Note& note) {
+               Tally& tally, std::vector<std::size_t>& picks, const float* nearest, bool closest,
+               const Note& note) {
     if constexpr (!kBisects<R>) {
         return false;
     } else {
@@ -744,8 +762,17 @@ bool BisectRow(WorkingValues& w, const SearchOptions& options, const std::vector
             tally.pending = false;
             note(j, deferral.Evaluate(w, tally));
         };
+        const auto lookRange = [&](std::size_t begin, std::size_t end) {
+            if (!deferral.Scans()) {
+                for (std::size_t j = begin; j < end; ++j) look(j);
+                return;
+            }
+            tally.evaluated = start + begin;
+            tally.pending = false;
+            deferral.ScanRange(w, upper, begin, end, nearest, tally, note);
+        };
         LookAtRow(approximation, upper.data(), n, w.MaxErr, closest, options.pick, options.keep, exact, look,
-                  picks);
+                  lookRange, picks);
         tally.evaluated = start + n;
         tally.lastRu = upper[n - 1];
         tally.lastRl = w.Rl;
@@ -818,6 +845,7 @@ std::size_t WalkPairs(WorkingValues& w, const SearchOptions& options, const Sink
             const bool replayed = !options.ruFixed && upperComplete;
             if (!(replayed && bisect &&
                   BisectRow(w, options, upper, approximation, evaluate, deferral, tally, picks,
+                            stats ? &closest : nullptr,
                             stats && (options.pick == RowPick::Lowest || !(closest <= w.MaxErr)), note))) {
                 if constexpr (kBisects<R>) StorePending(evaluate, w, tally);
                 if (!deferral.ScanRow(w, replayed, upper, stats ? &closest : nullptr, tally, note)) {

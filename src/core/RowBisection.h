@@ -99,14 +99,15 @@ private:
 };
 
 // Looks at the pairs of a row (upper values upper[0] to upper[n - 1]) that its walk would look at,
-// in the walk's order: look(j) evaluates the j-th and notes it. exact(j) is the signed deviation of
+// in the walk's order: look(j) evaluates the j-th and notes it where the walk would, lookRange(begin,
+// end) does so for those from begin to end - 1. exact(j) is the signed deviation of
 // the j-th as the search works it out, without side effects the walk could see. Those are the pairs
 // within maxErr that pick keeps (all, the keep nearest, or the first keep) and, with closest, the row's
 // first nearest pair, which may replace the walk's closest so far. picks is room for the indices.
-template <Variable V, class Exact, class Look>
+template <Variable V, class Exact, class Look, class LookRange>
 void LookAtRow(const RowApproximation<V>& a, const float* upper, std::size_t n, float maxErr, bool closest,
                RowPick pick, std::size_t keep, const Exact& exact, const Look& look,
-               std::vector<std::size_t>& picks) {
+               const LookRange& lookRange, std::vector<std::size_t>& picks) {
     const auto g = [&](std::size_t j) { return a.Signed(upper[j]); };
     // The first pair with g >= c (or g > c, above): at or before the first with f >= c - Margin.
     const auto firstG = [&](double c, bool above) {
@@ -141,7 +142,7 @@ void LookAtRow(const RowApproximation<V>& a, const float* upper, std::size_t n, 
     }
     if (pick == RowPick::All) {
         if (nearest < low) look(nearest);
-        for (std::size_t j = low; j < high; ++j) look(j);
+        lookRange(low, high);
         if (nearest >= high && nearest < n) look(nearest);
         return;
     }
