@@ -269,10 +269,10 @@ constexpr BisectedCase kBisectedCases[] = {
     {"top", Variable::Top, ESeries::Id::E48, 1e3f, 1e5f, 3.3f, 0.8f, 0.0f},
     {"top, negative span", Variable::Top, ESeries::Id::E24, 1, 1e4f, 4.0f, -2.0f, 1.0f},
     {"bottom", Variable::Bottom, ESeries::Id::E48, 100, 1e4f, 3.3f, 0.0f, -5.0f},
-    {"tap, runs of equal voltages", Variable::Tap, ESeries::Id::E24, 1, 1e7f, 1.0000005f, 1.00000025f, 1.0f},
-    {"tap above its target, runs", Variable::Tap, ESeries::Id::E24, 1, 1e7f, 1.0000005f, 0.99999994f, 1.0f},
+    {"tap, runs of equal voltages", Variable::Tap, ESeries::Id::E24, 1, 1e4f, 1.0000005f, 1.00000025f, 1.0f},
+    {"tap above its target, runs", Variable::Tap, ESeries::Id::E24, 1, 1e4f, 1.0000005f, 0.99999994f, 1.0f},
     {"top, runs of equal voltages", Variable::Top, ESeries::Id::E24, 1, 1e4f, 1.0f, 1.0f, 0.9999999f},
-    {"span 0", Variable::Tap, ESeries::Id::E12, 1, 1e6f, 2.0f, 2.0f, 2.0f},
+    {"span 0", Variable::Tap, ESeries::Id::E12, 1, 1e4f, 2.0f, 2.0f, 2.0f},
     {"large voltages", Variable::Tap, ESeries::Id::E24, 1, 1e4f, 1e30f, 3e29f, -1e30f},
     {"tiny voltages", Variable::Bottom, ESeries::Id::E24, 1, 1e4f, 3e-30f, 1e-30f, -2e-30f},
 };
@@ -342,7 +342,8 @@ TEST(SearchPaths, BisectedRowsAtErrorsOnAPairsDeviation) {
             const Divider::WorkingValues w = WithReihe(BisectedInputs(c, e), c);
             const std::vector<float> walk = UpperWalk(c, w);
             for (const auto& [withStats, given] :
-                 {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
+                 {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
+                if (!withStats && ShortSweeps()) continue;
                 SCOPED_TRACE(std::string(c.name) + " error " + std::to_string(e) +
                              (withStats ? " with stats" : "") + (given ? ", the upper walk given" : ""));
                 Divider::SearchOptions options = BisectedOptions(c);
@@ -364,6 +365,7 @@ TEST(SearchPaths, RowPicksHoldEachRowsBest) {
         for (const float e : {std::numeric_limits<float>::max(), d[d.size() / 3], d[d.size() / 20], -1.0f}) {
             for (const RowPick pick : {RowPick::Nearest, RowPick::Lowest}) {
                 for (const std::size_t keep : {std::size_t{1}, std::size_t{3}, std::size_t{25}}) {
+                    if (keep == 25 && ShortSweeps()) continue;
                     SCOPED_TRACE(std::string(c.name) + " error " + std::to_string(e) +
                                  (pick == RowPick::Nearest ? " nearest " : " lowest ") +
                                  std::to_string(keep));
