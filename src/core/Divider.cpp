@@ -78,7 +78,7 @@ template <class R>
 inline float StoreOf(R x) {
     if constexpr (std::is_same_v<R, PlainReal>) {
         if (!(std::fabs(x.v) < Extended::kFloatOverflowLimit)) Extended::RaiseOverflow();
-        return static_cast<float>(x.v);
+        return Extended::NearestFloat(x.v);
     } else {
         return Store(X(x));
     }
@@ -223,8 +223,8 @@ struct Evaluator<PlainReal, V> {
         const long double tap = target;
         for (; j < n; ++j) {
             const float u =
-                static_cast<float>(Branch::Voltage<V>(base, span, static_cast<long double>(ru[j]), rl));
-            const float deviation = static_cast<float>(static_cast<long double>(u) - tap);
+                Extended::NearestFloat(Branch::Voltage<V>(base, span, static_cast<long double>(ru[j]), rl));
+            const float deviation = Extended::NearestFloat(static_cast<long double>(u) - tap);
             const float distance = std::fabs(deviation);
             if (distance <= maxErr || distance < closest) {
                 found = {u, deviation};
@@ -563,13 +563,14 @@ struct Evaluator<InCircuit<R>, V> {
             if constexpr (Checked) {
                 if (!(std::fabs(u.v) < Extended::kFloatOverflowLimit)) break;
             }
-            const long double deviation = static_cast<long double>(static_cast<float>(u.v)) - tap;
+            const float stored = Extended::NearestFloat(u.v);
+            const long double deviation = static_cast<long double>(stored) - tap;
             if constexpr (Checked) {
                 if (!(std::fabs(deviation) < Extended::kFloatOverflowLimit)) break;
             }
-            const float distance = std::fabs(static_cast<float>(deviation));
+            const float distance = std::fabs(Extended::NearestFloat(deviation));
             if (distance <= maxErr || distance < closest) {
-                found = {static_cast<float>(u.v), static_cast<float>(deviation)};
+                found = {stored, Extended::NearestFloat(deviation)};
                 return j;
             }
         }

@@ -39,7 +39,7 @@ inline Real Ldexp(Real a, int e) { return std::ldexp(a, e); }
 // The neighbouring value towards +infinity / towards zero (a > 0).
 inline Real NextUp(Real a) { return std::nextafter(a, HUGE_VALL); }
 inline Real NextTowardZero(Real a) { return std::nextafter(a, 0.0L); }
-inline float ToFloat(Real a) { return static_cast<float>(a); }
+inline float ToFloat(Real a) { return NearestFloat(a); }
 inline int ToInt(Real a) { return static_cast<int>(a); }  // truncates
 inline long double ToLongDouble(Real a) { return a; }
 // The largest finite value and the smallest positive one.
