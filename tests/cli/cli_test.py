@@ -446,7 +446,7 @@ DIVIDER_USAGE = [
 ]
 
 COMMAND_USAGE = [
-    ([], "a command is required: divider or series (see --help)"),
+    ([], "a command is required: divider, series or combine (see --help)"),
     (["-v"], "unknown option '-v'"),
     (["series"], "series: which series? E6, E12, E24, E48, E96 or E192"),
     (["series", "E6", "E12"], "unexpected argument 'E12' for series"),
@@ -471,11 +471,11 @@ COMMAND_USAGE = [
     (["series", "E24", "--to", "0.5"], "--to: '0.5' is below the start 1 (the default of --from)"),
     (["series", "E24", "--to", "1e-50"], "--to: '1e-50' " + ZERO),
     # An unknown command, whatever follows it.
-    (["nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["nosuch", "--help"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["--help", "nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["nosuch", "--version"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["Divider", "series", "E24", "--help"], "unknown command 'Divider': divider or series (see --help)"),
+    (["nosuch"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["nosuch", "--help"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["--help", "nosuch"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["nosuch", "--version"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["Divider", "series", "E24", "--help"], "unknown command 'Divider': divider, series or combine (see --help)"),
 ]
 
 
@@ -529,6 +529,7 @@ class Unwritten(unittest.TestCase):
 
     def test_full_device_and_closed_output(self):
         for args in (["divider"], ["divider", "--format", "json"], ["series", "E96"], ["--help"],
+                     ["combine", "--target", "4k99", "--format", "json"],
                      ["--version"], ["divider", "--help"], ["series", "E6", "--next", "1"],
                      ["divider", "--version"]):
             with open("/dev/full", "w") as full:
@@ -768,7 +769,13 @@ class Completion(unittest.TestCase):
     def test_subcommands_options_and_values(self):
         series_options = ["--from", "--help", "--next", "--previous", "--round", "--to", "--version"]
         cases = [
-            ([""], ["--help", "--version", "divider", "series"]),
+            ([""], ["--help", "--version", "combine", "divider", "series"]),
+            (["combine", "--t"], ["--target", "--topology"]),
+            (["combine", "--parts", ""], ["2", "3"]),
+            (["combine", "--topology", "p"], ["parallel"]),
+            (["combine", "--topology=m"], ["--topology=mixed"]),
+            (["combine", "--series", "E6", "--v"], ["--version"]),  # --values does not go with it
+            (["combine", "--values", "stock.txt", "--s"], []),
             (["divider", "--s"], ["--series", "--solve", "--sort"]),
             (["divider", "--series", "E1"], ["E12", "E192"]),
             (["divider", "--series", "=", ""], ["E12", "E192", "E24", "E48", "E6", "E96"]),
@@ -817,7 +824,7 @@ class Completion(unittest.TestCase):
                 for option, value in options.items():
                     if not value:
                         continue
-                    if re.fullmatch(r"[a-z]+(\|[a-z]+)+", value):
+                    if re.fullmatch(r"[a-z0-9]+(\|[a-z0-9]+)+", value):
                         offered = sorted(value.split("|"))
                     else:
                         offered = sorted(series) if option == "--series" else []
