@@ -749,10 +749,10 @@ class Examples(unittest.TestCase):
         self.assertEqual(ran, commands, name)
 
     def test_manual_page(self):
-        self.check_page("packaging/vardin-cli.1", 2)
+        self.check_page("packaging/vardin-cli.1", 3)
 
     def test_readme(self):
-        self.check_page("README.md", 5)
+        self.check_page("README.md", 6)
 
 
 class Completion(unittest.TestCase):
