@@ -56,7 +56,7 @@ Inputs ReadInputs(const CombineArgs& a) {
         throw UsageError{"--range: " + Shown(range) + " is not MIN:MAX (MIN: or :MAX bounds one side)"};
     }
     // A side left empty is its default, as the message shows it.
-    const auto side = [](std::string text, const char* otherwise) {
+    const auto side = [](const std::string& text, const char* otherwise) {
         return text.find_first_not_of(' ') == std::string::npos ? std::string(otherwise) : text;
     };
     const std::string bounds =
