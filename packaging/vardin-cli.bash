@@ -3,11 +3,11 @@
 
 # The words of vardin-cli --help (tests/cli/cli_test.py compares them): its commands, the
 # series, and the options that take a value.
-_vardin_cli_commands="divider series"
+_vardin_cli_commands="divider series combine"
 _vardin_cli_series="E6 E12 E24 E48 E96 E192"
 _vardin_cli_valued="--top --tap --bottom --solve --series --error --upper --lower --tolerance --load
 --tap-current --total --current --max-power --voltage-tolerance --values --sort --best --format --jobs
---from --to --round --next --previous"
+--from --to --round --next --previous --target --range --parts --topology"
 
 _vardin_cli_takes_value() {
     [[ " ${_vardin_cli_valued//$'\n'/ } " == *" $1 "* ]]
@@ -21,6 +21,8 @@ _vardin_cli_values() {
         --series) values=$_vardin_cli_series ;;
         --sort) values="search error total" ;;
         --format) values="text csv json" ;;
+        --parts) values="2 3" ;;
+        --topology) values="series parallel mixed any" ;;
         --values)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
@@ -76,6 +78,16 @@ _vardin_cli() {
             options="--top --tap --bottom --solve --series --error --upper --lower --tolerance --load
                 --tap-current --total --current --max-power --voltage-tolerance --worst-case --values --sort
                 --best --format --jobs --help --version"
+            ;;
+        combine)
+            options="--target --series --values --range --parts --error --topology --best --format --help
+                --version"
+            # One of --series and --values.
+            if [[ $given == *" --series "* ]]; then
+                options=${options/--values/}
+            elif [[ $given == *" --values "* ]]; then
+                options=${options/--series/}
+            fi
             ;;
         series)
             if [[ $cur != -* && -z $named ]]; then

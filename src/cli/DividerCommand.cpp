@@ -37,25 +37,6 @@ struct Resistor {
     float min = 0, max = 0, value = 0;
 };
 
-// text's "MIN:MAX", split at colon, into min and max: each above 0 (what names them in the message),
-// the minimum not above the maximum. Where open, one side may be left empty ("20k:", ":200k"): its
-// bound stays as it is.
-void ReadRange(const std::string& option, const std::string& text, std::size_t colon, const char* what,
-               float& min, float& max, bool open = false) {
-    const std::string minText = text.substr(0, colon), maxText = text.substr(colon + 1);
-    const auto empty = [open](const std::string& side) {
-        return open && side.find_first_not_of(' ') == std::string::npos;
-    };
-    if (empty(minText) && empty(maxText))
-        throw UsageError{option + ": " + Shown(text) + " gives no bound (MIN:MAX, MIN: or :MAX)"};
-    if (!empty(minText)) min = ReadPositive(option, minText, what);
-    if (!empty(maxText)) max = ReadPositive(option, maxText, what);
-    if (min > max) {
-        throw UsageError{option + ": the minimum " + Shown(minText) + " is above the maximum " +
-                         Shown(maxText)};
-    }
-}
-
 void ReadBounds(Resistor& r) {
     if (!r.text) return;
     const std::string& text = *r.text;

@@ -196,6 +196,20 @@ void NotAChoice(const std::string& option, const std::string& text,
     Usage(option + ": " + Shown(text) + " is not one of " + Joined(names, ", ", ", "));
 }
 
+void ReadRange(const std::string& option, const std::string& text, std::size_t colon, const char* what,
+               float& min, float& max, bool open) {
+    const std::string minText = text.substr(0, colon), maxText = text.substr(colon + 1);
+    const auto empty = [open](const std::string& side) {
+        return open && side.find_first_not_of(' ') == std::string::npos;
+    };
+    if (empty(minText) && empty(maxText))
+        Usage(option + ": " + Shown(text) + " gives no bound (MIN:MAX, MIN: or :MAX)");
+    if (!empty(minText)) min = ReadPositive(option, minText, what);
+    if (!empty(maxText)) max = ReadPositive(option, maxText, what);
+    if (min > max)
+        Usage(option + ": the minimum " + Shown(minText) + " is above the maximum " + Shown(maxText));
+}
+
 std::size_t ReadCount(const std::string& option, const std::string& text, const char* what) {
     constexpr std::size_t kMost =
         std::numeric_limits<std::size_t>::max() / 10 - 1;  // more than any search lists

@@ -91,6 +91,12 @@ const Choice<T>& ReadChoice(const std::string& option, const std::string& text,
     NotAChoice(option, text, NamesOf(choices));
 }
 
+// text's "MIN:MAX", split at colon, into min and max: each above 0 (what names them in the message),
+// the minimum not above the maximum. Where open, one side may be left empty ("20k:", ":200k"): its
+// bound stays as it is.
+void ReadRange(const std::string& option, const std::string& text, std::size_t colon, const char* what,
+               float& min, float& max, bool open = false);
+
 // A count from 1 in digits (spaces around it and a '+' before it allowed, as for a number);
 // what names the things counted in the message.
 std::size_t ReadCount(const std::string& option, const std::string& text, const char* what = "pairs");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// vardin-cli: the divider search and the resistor series on the command line. Parses,
-// runs the command and maps every outcome to the exit status (Exit.h).
+// vardin-cli: the divider search, resistor combinations and the resistor series on the command
+// line. Parses, runs the command and maps every outcome to the exit status (Exit.h).
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CombineCommand.h"
 #include "Command.h"
 #include "DividerCommand.h"
 #include "Exit.h"
@@ -38,9 +39,11 @@ constexpr Command kCommands[] = {
      SetUp<DividerArgs, AddDividerOptions, RunDivider>},
     {"series", "The members of a series in a range, or one value rounded or stepped.",
      SetUp<SeriesArgs, AddSeriesOptions, RunSeries>},
+    {"combine", "The combinations of two or three resistors that make a value within the error.",
+     SetUp<CombineArgs, AddCombineOptions, RunCombine>},
 };
 
-// "divider or series", for the messages.
+// "divider, series or combine", for the messages.
 std::string CommandNames() {
     std::vector<std::string_view> names;
     for (const Command& command : kCommands) names.emplace_back(command.name);
@@ -50,9 +53,10 @@ std::string CommandNames() {
 constexpr const char* kFooter =
     "Numbers: 4.7k, 10M, 1.5e3 (no prefix with an exponent), RKM codes 4k7, 4R7, R47, 1m5.\n"
     "Prefixes: p n u \u00b5 m (milli) k K M (mega) G. The locale is ignored: '.' always.\n"
-    "Exit status: 0 done (divider: pairs listed), 1 divider listed none (the closest on stderr),\n"
-    "2 bad usage or input (the option named, nothing on stdout), 3 the search faulted (arithmetic,\n"
-    "out of memory; the pairs so far on stdout), 4 the output could not be written.";
+    "Exit status: 0 done (divider, combine: some listed), 1 divider or combine listed none (the\n"
+    "closest on stderr), 2 bad usage or input (the option named, nothing on stdout),\n"
+    "3 the search faulted (arithmetic, out of memory; the lines so far on stdout),\n"
+    "4 the output could not be written.";
 
 // The parser's error in the program's words.
 std::string ParseMessage(const CLI::ParseError& e, const CLI::App& command) {

@@ -34,12 +34,16 @@ def cases():
             yield ["divider", *args] + ([] if "--format" in args else ["--format", fmt]), b""
     for args, _ in cli_test.COMMAND_USAGE:
         yield args, b""
+    for args, _ in cli_test.COMBINE_USAGE:
+        yield ["combine", *args], b""
     for fmt in ("text", "csv", "json"):
         yield [*cli_test.Formats.ARGS, "--format", fmt], b""
         yield ["divider", "--values", "stock.txt", "--error", "10", "--series", "E96", "--lower", "2k:10M",
                "--format", fmt], b""
         yield ["divider", "--top", "12", "--tap", "3.3", "--series", "E96", "--upper", "10:100k", "--lower",
                "10:100k", "--error", "20m", "--format", fmt], b""
+        yield ["combine", "--target", "4.99k", "--values", "stock.txt", "--parts", "3", "--error", "2%", "--format",
+               fmt], b""
     for extra in ([], ["--sort", "error"], ["--sort", "total"], ["--best", "7"], ["--best", "9" * 30]):
         yield [*cli_test.Sorting.BASE, *extra], b""
     yield ["divider", "--top", "12", "--tap", "3.3", "--series", "E96", "--upper", "10:100k", "--lower", "10:100k",

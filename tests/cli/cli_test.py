@@ -183,12 +183,12 @@ def shortest(text, single):
     return n <= 1 or f32(float("%.*e" % (n - 2, value))) != value
 
 
-def eng(value):
-    """The window's engineering form of a resistance with two decimals."""
+def eng(value, decimals=2):
+    """The window's engineering form of a resistance with two decimals (or as many as given)."""
     for exp, prefix in ((9, "G"), (6, "M"), (3, "k"), (0, "")):
         if value >= 10 ** exp:
-            return "%.2f%s" % (value / 10 ** exp, prefix)
-    return "%.2f" % value
+            return "%.*f%s" % (decimals, value / 10 ** exp, prefix)
+    return "%.*f" % (decimals, value)
 
 
 class AgainstAPlainModel(unittest.TestCase):
@@ -446,7 +446,7 @@ DIVIDER_USAGE = [
 ]
 
 COMMAND_USAGE = [
-    ([], "a command is required: divider or series (see --help)"),
+    ([], "a command is required: divider, series or combine (see --help)"),
     (["-v"], "unknown option '-v'"),
     (["series"], "series: which series? E6, E12, E24, E48, E96 or E192"),
     (["series", "E6", "E12"], "unexpected argument 'E12' for series"),
@@ -471,11 +471,11 @@ COMMAND_USAGE = [
     (["series", "E24", "--to", "0.5"], "--to: '0.5' is below the start 1 (the default of --from)"),
     (["series", "E24", "--to", "1e-50"], "--to: '1e-50' " + ZERO),
     # An unknown command, whatever follows it.
-    (["nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["nosuch", "--help"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["--help", "nosuch"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["nosuch", "--version"], "unknown command 'nosuch': divider or series (see --help)"),
-    (["Divider", "series", "E24", "--help"], "unknown command 'Divider': divider or series (see --help)"),
+    (["nosuch"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["nosuch", "--help"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["--help", "nosuch"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["nosuch", "--version"], "unknown command 'nosuch': divider, series or combine (see --help)"),
+    (["Divider", "series", "E24", "--help"], "unknown command 'Divider': divider, series or combine (see --help)"),
 ]
 
 
@@ -529,6 +529,7 @@ class Unwritten(unittest.TestCase):
 
     def test_full_device_and_closed_output(self):
         for args in (["divider"], ["divider", "--format", "json"], ["series", "E96"], ["--help"],
+                     ["combine", "--target", "4k99", "--format", "json"],
                      ["--version"], ["divider", "--help"], ["series", "E6", "--next", "1"],
                      ["divider", "--version"]):
             with open("/dev/full", "w") as full:
@@ -748,10 +749,10 @@ class Examples(unittest.TestCase):
         self.assertEqual(ran, commands, name)
 
     def test_manual_page(self):
-        self.check_page("packaging/vardin-cli.1", 2)
+        self.check_page("packaging/vardin-cli.1", 3)
 
     def test_readme(self):
-        self.check_page("README.md", 5)
+        self.check_page("README.md", 6)
 
 
 class Completion(unittest.TestCase):
@@ -768,7 +769,13 @@ class Completion(unittest.TestCase):
     def test_subcommands_options_and_values(self):
         series_options = ["--from", "--help", "--next", "--previous", "--round", "--to", "--version"]
         cases = [
-            ([""], ["--help", "--version", "divider", "series"]),
+            ([""], ["--help", "--version", "combine", "divider", "series"]),
+            (["combine", "--t"], ["--target", "--topology"]),
+            (["combine", "--parts", ""], ["2", "3"]),
+            (["combine", "--topology", "p"], ["parallel"]),
+            (["combine", "--topology=m"], ["--topology=mixed"]),
+            (["combine", "--series", "E6", "--v"], ["--version"]),  # --values does not go with it
+            (["combine", "--values", "stock.txt", "--s"], []),
             (["divider", "--s"], ["--series", "--solve", "--sort"]),
             (["divider", "--series", "E1"], ["E12", "E192"]),
             (["divider", "--series", "=", ""], ["E12", "E192", "E24", "E48", "E6", "E96"]),
@@ -817,7 +824,7 @@ class Completion(unittest.TestCase):
                 for option, value in options.items():
                     if not value:
                         continue
-                    if re.fullmatch(r"[a-z]+(\|[a-z]+)+", value):
+                    if re.fullmatch(r"[a-z0-9]+(\|[a-z0-9]+)+", value):
                         offered = sorted(value.split("|"))
                     else:
                         offered = sorted(series) if option == "--series" else []
@@ -1167,6 +1174,372 @@ class CircuitReference(unittest.TestCase):
         for args in self.CASES:
             with self.subTest(args=" ".join(args)):
                 self.check(args)
+
+
+# vardin-cli combine: one value from two or three parts --------------------------------------
+
+COMBINE_USAGE = [
+    ([], "--target is required: the value to make (R)"),
+    (["--target"], "--target: a value is required (R)"),
+    (["--target", "x"], "--target: 'x' is not a valid floating point value"),
+    (["--target", "0"], "--target: '0': a target must be above 0"),
+    (["--target", "-4k7"], "--target: '-4k7': a target must be above 0"),
+    (["--target", "1e39"], "--target: '1e39' is beyond the single-precision range (3.4e38)"),
+    (["--target", "1e-50"], "--target: '1e-50' " + ZERO),
+    (["--target", "1k", "--series", "E7"], "'E7' is not a series (E6, E12, E24, E48, E96, E192)"),
+    (["--target", "1k", "--series", "E6", "--values", "stock.txt"], "--series does not go with --values"),
+    (["--target", "1k", "--values", "stock.txt", "--series", "E96"], "--series does not go with --values"),
+    (["--target", "1k", "--values", ""], "--values: the file name is empty"),
+    (["--target", "1k", "--range", "10k"], "--range: '10k' is not MIN:MAX (MIN: or :MAX bounds one side)"),
+    (["--target", "1k", "--range", "10k:1k"], "--range: the minimum '10k' is above the maximum '1k'"),
+    (["--target", "1k", "--range", "20M:"], "--range: the minimum '20M' is above the maximum '10M'"),
+    (["--target", "1k", "--range", ":0.5"], "--range: the minimum '1' is above the maximum '0.5'"),
+    (["--target", "1k", "--range", "0:1k"], "--range: '0': a bound of the range must be above 0"),
+    (["--target", "1k", "--range", "1:4e38"], "--range: '4e38' is beyond the single-precision range (3.4e38)"),
+    (["--target", "1k", "--parts", "1"], "--parts: '1' is not one of 2, 3"),
+    (["--target", "1k", "--parts", "4"], "--parts: '4' is not one of 2, 3"),
+    (["--target", "1k", "--parts", "three"], "--parts: 'three' is not one of 2, 3"),
+    (["--target", "1k", "--topology", "star"], "--topology: 'star' is not one of series, parallel, mixed, any"),
+    (["--target", "1k", "--error", "100%"], "--error: '100%' " + RANGE),
+    (["--target", "1k", "--error", "-0.1%"], "--error: '-0.1%' " + RANGE),
+    (["--target", "1k", "--error", "1"], "--error: '1' " + RANGE),
+    (["--target", "1k", "--error", "1 %%"], "--error: '1 %' is not a valid floating point value"),
+    (["--target", "1k", "--error", "99.999999%"], "--error: '99.999999%' " + RANGE +
+     " (in single precision it is 100%)"),
+    (["--target", "1k", "--best", "0"], "--best: '0' is not a count of combinations (1, 2, 3, ...)"),
+    (["--target", "1k", "--best", "2.5"], "--best: '2.5' is not a count of combinations (1, 2, 3, ...)"),
+    (["--target", "1k", "--best"], "--best: a value is required (N)"),
+    (["--target", "1k", "--format", "xml"], "--format: 'xml' is not one of text, csv, json"),
+    (["--target", "1k", "--upper", "1k"], "unknown option '--upper' for combine"),
+    (["--target", "1k", "--target", "2k"], "--target: given more than once"),
+    # The first bad option in the synopsis' order is named, the value list read last.
+    (["--format", "xml", "--best", "0", "--target", "0"], "--target: '0': a target must be above 0"),
+    (["--format", "xml", "--parts", "5", "--target", "1k", "--range", "1:x"],
+     "--range: 'x' is not a valid floating point value"),
+    (["--target", "1k", "--values", "/nonexistent/stock.txt", "--format", "xml"],
+     "--format: 'xml' is not one of text, csv, json"),
+]
+
+TOPOLOGY_NAMES = ["a", "a+b", "a||b", "a+b+c", "a||b||c", "(a||b)+c", "(a+b)||c"]
+KINDS = {"series": {"a+b", "a+b+c"}, "parallel": {"a||b", "a||b||c"}, "mixed": {"(a||b)+c", "(a+b)||c"},
+         "any": set(TOPOLOGY_NAMES)}
+COMBINE_COLUMNS = ["value_ohm", "error", "part_a_ohm", "part_b_ohm", "part_c_ohm", "topology"]
+STOCK = [100, 150, 220, 330, 470, 680, 1000, 1500, 2200, 3300, 4700, 6800, 10000]
+
+
+def par(x, y):
+    return x * y / (x + y)
+
+
+def every_combination(values, parts, topology):
+    """(topology, parts, exact value) for every set of parts once per topology, by itertools."""
+    import itertools
+    v = [Fraction(x) for x in values]
+    kinds = KINDS[topology]
+    for a in v:
+        yield "a", (a,), a
+    if parts < 2:
+        return
+    for a, b in itertools.combinations_with_replacement(v, 2):
+        if "a+b" in kinds:
+            yield "a+b", (a, b), a + b
+        if "a||b" in kinds:
+            yield "a||b", (a, b), par(a, b)
+        if parts < 3:
+            continue
+        for c in v:
+            if "(a||b)+c" in kinds:
+                yield "(a||b)+c", (a, b, c), par(a, b) + c
+            if "(a+b)||c" in kinds:
+                yield "(a+b)||c", (a, b, c), par(a + b, c)
+    if parts < 3:
+        return
+    for a, b, c in itertools.combinations_with_replacement(v, 3):
+        if "a+b+c" in kinds:
+            yield "a+b+c", (a, b, c), a + b + c
+        if "a||b||c" in kinds:
+            yield "a||b||c", (a, b, c), par(par(a, b), c)
+
+
+def largest_share(topology, p):
+    """The largest part's share of the power, exactly: series parts share as R, parallel as 1/R."""
+    if topology == "a":
+        return Fraction(1)
+    if topology in ("a+b", "a+b+c"):
+        return max(p) / sum(p)
+    if topology in ("a||b", "a||b||c"):
+        return (1 / min(p)) / sum(1 / x for x in p)
+    a, b, c = p
+    if topology == "(a||b)+c":  # one current: each power as its resistance, the pair's split as 1/R
+        q = par(a, b)
+        return max(c, q * q / a, q * q / b) / (q + c)
+    s = a + b  # (a+b)||c, one voltage: each power as its conductance, the pair's split as R
+    return max(1 / c, a / (s * s), b / (s * s)) / (1 / c + 1 / s)
+
+
+def f32_bits(x):
+    """x's single-precision bits as an integer that orders as the values do."""
+    i = struct.unpack("<i", struct.pack("<f", x))[0]
+    return i if i >= 0 else -(i & 0x7fffffff)
+
+
+def within_ulp(got, exact):
+    """got is the single nearest the exact value, or a neighbour (a double rounding's tie)."""
+    return abs(f32_bits(got) - f32_bits(f32(float(exact)))) <= 1
+
+
+def rank_key(topology, parts, error):
+    return (abs(error), len(parts), largest_share(topology, parts), TOPOLOGY_NAMES.index(topology), parts)
+
+
+def ranked(first, second):
+    """first may come before second: by |error| and parts; then by the largest share, where two
+    shares equal in exact arithmetic may differ either way in doubles; then by the rest."""
+    if first[:2] != second[:2]:
+        return first[:2] < second[:2]
+    if abs(first[2] - second[2]) <= Fraction(1, 10 ** 12):
+        return True
+    return first[2:] < second[2:]
+
+
+class CombineReference(unittest.TestCase):
+    """Every combination listed checked against an independent model over fractions: the set
+    within the error (none missing, none extra), each value and error the single nearest the
+    exact one, the ranking's order, and the same listing in the three formats."""
+
+    CASES = [
+        # (arguments, the values searched, target, error as given, parts, topology)
+        (["--values", "stock.txt"], STOCK, 4990, "2%", 3, "any"),
+        (["--values", "stock.txt", "--range", "150:4k7"], [v for v in STOCK if 150 <= v <= 4700], 1370,
+         "0.5%", 3, "mixed"),
+        (["--values", "stock.txt"], STOCK, 9000, "0.2%", 3, "parallel"),
+        (["--values", "stock.txt"], STOCK, 2500, "2%", 3, "series"),
+        (["--series", "E12", "--range", "100:10k"], None, 4700, "1%", 2, "any"),  # a member: listed as a
+        (["--series", "E12", "--range", "100:10k"], None, 1370, "0.5%", 2, "any"),  # between members
+        (["--series", "E24", "--range", "1k:100k"], None, 9000, "0.3%", 3, "any"),
+        (["--series", "E6", "--range", "10:1k"], None, 5000, "5%", 3, "any"),  # above the range
+        (["--series", "E24", "--range", "1k:10k"], None, 3e-1, "10%", 2, "parallel"),  # below it: none
+    ]
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        with open(os.path.join(self.folder.name, "stock.txt"), "w") as f:
+            f.write("# the drawer, one value out of every range\n1e9\n" +
+                    "".join("%g\n" % v for v in reversed(STOCK)))
+
+    def run_here(self, *args):
+        p = subprocess.run([CLI, "combine", *args], capture_output=True, text=True, cwd=self.folder.name,
+                           timeout=120)
+        return p.returncode, p.stdout, p.stderr
+
+    def members(self, args):
+        series, bounds = args[1], args[3].split(":")
+        code, out, _ = run("series", series, "--from", bounds[0], "--to", bounds[1])
+        self.assertEqual(code, 0)
+        return [float(v) for v in out.split()]
+
+    def rows(self, *args):
+        code, out, err = self.run_here(*args, "--format", "csv")
+        reader = csv.DictReader(io.StringIO(out))
+        self.assertEqual(reader.fieldnames, COMBINE_COLUMNS)
+        return code, [(r["topology"], tuple(f32(float(r[c])) for c in COMBINE_COLUMNS[2:5] if r[c]),
+                       f32(float(r["value_ohm"])), f32(float(r["error"]))) for r in reader], err
+
+    def check(self, args, values, target, error, parts, topology):
+        values = values or self.members(args)
+        common = [*args, "--target", repr(target), "--error", error, "--parts", str(parts),
+                  "--topology", topology]
+        code, rows, err = self.rows(*common)
+        t, e = Fraction(f32(target)), f32(float(error.rstrip("%")) / 100)
+        every = list(every_combination(values, parts, topology))
+        reference = {(name, tuple(map(float, p))): exact for name, p, exact in every}
+        # Within the error by the single nearest each exact value; near the bound either may hold.
+        expected, unsure = set(), set()
+        for key, exact in reference.items():
+            deviation = abs(float((Fraction(f32(float(exact))) - t) / t))
+            if abs(deviation - e) <= 3e-7 * max(1, f32(float(exact)) / float(t)):
+                unsure.add(key)
+            elif deviation <= e:
+                expected.add(key)
+        got = [(name, p) for name, p, _, _ in rows]
+        self.assertEqual(len(set(got)), len(got))
+        self.assertEqual(set(got) - unsure, expected)
+        self.assertEqual(code, 0 if rows else 1)
+        for name, p, value, deviation in rows:
+            self.assertTrue(within_ulp(value, reference[(name, p)]), (name, p, value))
+            self.assertTrue(within_ulp(deviation, (Fraction(value) - t) / t), (name, p, deviation))
+        keys = [rank_key(name, tuple(map(Fraction, p)), deviation) for name, p, _, deviation in rows]
+        for first, second in zip(keys, keys[1:]):
+            self.assertTrue(ranked(first, second), (first, second))
+        # The closest of all when none is listed: the first in the ranking of every combination.
+        if not rows:
+            closest = min(every, key=lambda c: rank_key(c[0], c[1], abs(float((Fraction(f32(float(c[2]))) - t) / t))))
+            lines = err.splitlines()
+            self.assertEqual(lines[:2], ["vardin-cli: no combination within the error; the closest:",
+                                         "value     error      parts                    topology"])
+            self.assertEqual(lines[2].split()[-1], closest[0])
+        self.check_text_and_json(common, rows, err)
+        return rows
+
+    def check_text_and_json(self, common, rows, err):
+        code, text, text_err = self.run_here(*common)
+        self.assertEqual((code, text_err), (0 if rows else 1, err))
+        lines = text.splitlines()
+        self.assertEqual(lines[0], "value     error      parts                    topology")
+        self.assertEqual(len(lines) - 1, len(rows))
+        for line, (name, p, value, deviation) in zip(lines[1:], rows):
+            words = line.split()
+            self.assertEqual(words[-1], name, line)
+            for word, v, decimals in zip([words[0], *words[-1 - len(p):-1]], [value, *p], [3, 2, 2, 2]):
+                self.assertTrue(eng_rounds(word, v, decimals), (line, word, v))
+            self.assertEqual(words[1] == "-", deviation < 0, line)
+        code, out, _ = self.run_here(*common, "--format", "json")
+        self.assertEqual(code, 0 if rows else 1)
+        doc = json.loads(out)
+        self.assertEqual(list(doc), ["inputs", "combinations", "closest"])
+        self.assertEqual([(c["topology"], tuple(map(f32, c["parts_ohm"])), f32(c["value_ohm"]), f32(c["error"]))
+                          for c in doc["combinations"]], rows)
+        if rows:
+            self.assertEqual(doc["closest"], doc["combinations"][0])
+        else:
+            self.assertEqual(err.splitlines()[2].split()[-1], doc["closest"]["topology"])
+
+    def test_listed_combinations_are_the_exact_ones(self):
+        listed = 0
+        for case in self.CASES:
+            with self.subTest(args=" ".join(map(str, case))):
+                listed += len(self.check(*case))
+        self.assertGreater(listed, 100)
+
+    def test_best_keeps_the_first_of_the_ranking(self):
+        common = ["--values", "stock.txt", "--target", "4.99k", "--error", "2%", "--parts", "3"]
+        code, every, _ = self.rows(*common)
+        self.assertEqual(code, 0)
+        self.assertGreater(len(every), 20)
+        for n in ("1", "7", str(len(every)), str(len(every) + 3), "9" * 30):
+            code, best, _ = self.rows(*common, "--best", n)
+            self.assertEqual((code, best), (0, every[:int(n)]), n)
+
+    def test_a_member_within_the_error_is_listed_alone_first(self):
+        code, rows, _ = self.rows("--series", "E96", "--target", "4.99k")
+        self.assertEqual(code, 0)
+        self.assertEqual(rows[0], ("a", (4990.0,), 4990.0, 0.0))
+
+
+def eng_rounds(text, value, decimals):
+    """text is value in eng()'s form, rounded either way at a tie of the last decimal."""
+    shown = eng(value, decimals)
+    prefix = shown.lstrip("0123456789.")
+    if not (text.endswith(prefix) and len(text) == len(shown)):
+        return False
+    unit = Fraction(10) ** ({"": 0, "k": 3, "M": 6, "G": 9}[prefix] - decimals)
+    return abs(Fraction(text[:len(text) - len(prefix)]) * unit * 10 ** decimals - Fraction(value)) <= unit / 2
+
+
+def shortest_single(x):
+    """The shortest text that reads back to the single x, as the program writes numbers: the
+    fewest digits, in the shorter of the fixed and the exponent forms (fixed on a tie)."""
+    for n in range(1, 10):
+        scientific = "%.*e" % (n - 1, x)
+        if f32(float(scientific)) == x:
+            fixed = format(decimal.Decimal(scientific), "f")
+            return fixed if len(fixed) <= len(scientific) else scientific
+    raise AssertionError(x)
+
+
+class CombineFormats(unittest.TestCase):
+    """The exact bytes of each format and of the messages, on stock lists small enough to follow:
+    3.2 k from 1 k, 2.2 k and 3.3 k within 5 % is 1 k + 2.2 k exactly, then 3.3 k alone (+3.125 %);
+    5 k within 0.1 % has none, the closest 2.2 k + 3.3 k (+10 %)."""
+
+    def setUp(self):
+        self.stock = write_values(self, "1k\n2k2\n3k3\n")
+
+    def expected(self, target, error):
+        t = Fraction(target)
+        every = [(name, p, exact, (exact - t) / t) for name, p, exact in every_combination([1000, 2200, 3300], 2, "any")]
+        ranked = sorted(every, key=lambda c: rank_key(c[0], c[1], abs(c[3])))
+        listed = [c for c in ranked if abs(c[3]) <= Fraction(f32(error))]
+        return listed, ranked[0]
+
+    def test_text_csv_json(self):
+        args = ["combine", "--target", "3.2k", "--values", self.stock, "--error", "5%"]
+        listed, closest = self.expected(3200, 0.05)
+        self.assertEqual([(c[0], c[1]) for c in listed], [("a+b", (1000, 2200)), ("a", (3300,))])
+        self.assertEqual(run(*args), (0, "value     error      parts                    topology\n"
+                                         "  3.200k  0.0000000    1.00k   2.20k          a+b\n"
+                                         "  3.300k     31.25m    3.30k                  a\n", ""))
+        num = lambda x: shortest_single(f32(float(x)))
+        csv_lines = ["value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology"] + [
+            ",".join([num(v), num(e)] + [num(x) for x in p] + [""] * (3 - len(p)) + [name])
+            for name, p, v, e in listed]
+        self.assertEqual(run(*args, "--format", "csv"), (0, "\n".join(csv_lines) + "\n", ""))
+
+        def record(c):
+            name, p, v, e = c
+            return '{"value_ohm": %s, "error": %s, "parts_ohm": [%s], "topology": "%s"}' % (
+                num(v), num(e), ", ".join(num(x) for x in p), name)
+        inputs = ('{"target": 3200, "values": "%s", "range": {"min": 1, "max": 1e+07}, "parts": 2, '
+                  '"error": 0.05, "topology": "any"}' % self.stock)
+        self.assertEqual(run(*args, "--format", "json"),
+                         (0, '{"inputs": %s,\n"combinations": [\n%s\n],\n"closest": %s}\n' % (
+                             inputs, ",\n".join(map(record, listed)), record(closest)), ""))
+
+    def test_none_within_the_error_names_the_closest(self):
+        args = ["combine", "--target", "5k", "--values", self.stock, "--best", "2"]
+        listed, closest = self.expected(5000, 0.001)
+        self.assertEqual((listed, closest[:2]), ([], ("a+b", (2200, 3300))))
+        message = ("vardin-cli: no combination within the error; the closest:\n"
+                   "value     error      parts                    topology\n"
+                   "  5.500k    100.00m    2.20k   3.30k          a+b\n")
+        self.assertEqual(run(*args), (1, "value     error      parts                    topology\n", message))
+        self.assertEqual(run(*args, "--format", "csv"),
+                         (1, "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n", message))
+        code, out, err = run(*args, "--format", "json")
+        self.assertEqual((code, err), (1, message))
+        self.assertEqual(json.loads(out), {
+            "inputs": {"target": 5000, "values": self.stock, "range": {"min": 1, "max": 1e7}, "parts": 2,
+                       "error": 0.001, "topology": "any", "best": 2},
+            "combinations": [],
+            "closest": {"value_ohm": 5500, "error": 0.1, "parts_ohm": [2200, 3300], "topology": "a+b"}})
+        # No value in the range: nothing evaluated.
+        self.assertEqual(run(*args, "--range", "1:999"),
+                         (1, "value     error      parts                    topology\n",
+                          "vardin-cli: no combination evaluated: no value lies in the range\n"))
+
+    def test_an_overflow_faults_and_closes_the_document(self):
+        # 1.7e38 + 1.8e38 lies within 5 % of 3.4e38 but beyond the single-precision range.
+        big = write_values(self, "1.7e38\n1.8e38\n")
+        args = ["combine", "--target", "3.4e38", "--values", big, "--range", "1e38:3.4e38", "--error", "5%"]
+        fault = "vardin-cli: Floating point overflow\n"
+        self.assertEqual(run(*args), (3, "value     error      parts                    topology\n", fault))
+        code, out, err = run(*args, "--format", "json")
+        self.assertEqual((code, err), (3, fault))
+        doc = json.loads(out)
+        self.assertEqual((doc["combinations"], doc["fault"]), ([], "Floating point overflow"))
+        self.assertNotIn("closest", doc)
+
+    def test_bad_input_names_the_option(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "stock.txt"), "w") as f:
+                f.write("1k\n")
+            for args, message in COMBINE_USAGE:
+                p = subprocess.run([CLI, "combine", *args], capture_output=True, text=True, cwd=folder,
+                                   timeout=60)
+                self.assertEqual((p.returncode, p.stdout, p.stderr), (2, "", "vardin-cli: %s\n" % message), args)
+
+    def test_numbers_read_as_the_dividers(self):
+        """SI prefixes, RKM codes, spaces and '+'; --error as a percentage or a ratio; an open range."""
+        base = ["combine", "--series", "E96", "--parts", "3", "--best", "4", "--format", "json"]
+        plain = run(*base, "--target", "4990", "--error", "0.002", "--range", "100:10000000")
+        self.assertEqual(plain[0], 0)
+        for given in (["--target", "4k99", "--error", "0.2%", "--range", "100:10M"],
+                      ["--target", " +4.99k ", "--error", " 0.2 %", "--range", "100:"],
+                      ["--target", "4990", "--error", "2m", "--range", " 1e2 : +10e6"]):
+            code, out, err = run(*base, *given)
+            self.assertEqual((code, err), (0, ""), given)
+            self.assertEqual(out.split("\n", 1)[1], plain[1].split("\n", 1)[1], given)
 
 
 if __name__ == "__main__":
