@@ -64,6 +64,13 @@ constexpr SpokenName kSpokenNames[] = {
     {"CurrentMaxEdit", "current, maximum"},
     {"MaxPowerEdit", "maximum power"},
     {"VoltageTolEdit", "voltage tolerance"},
+    // Combine; its bad values' error box names the box by this name too, the combo boxes are
+    // told by the labels they are the buddies of
+    {"TargetEdit", "target"},
+    {"PartsSel", "parts"},
+    {"TopologySel", "topology"},
+    {"CombineErrorEdit", "relative error"},
+    {"CombineMemo", "combinations"},
 };
 
 }  // namespace
