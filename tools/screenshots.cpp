@@ -5,9 +5,10 @@
 //   Tune     after a click on the lower resistor of the schematic and one step of the track bar,
 //   About    after a click on "about",
 //   Circuit  with a regulator's feedback pin typed in: its bias current, a total window, 1 % on the voltages,
-//   Combine  4.99 kOhm from two E24 resistors, after a click on "Combine".
+//   Combine  4.99 kOhm from up to three E24 resistors within 0.01 %, after a click on "Combine".
 // usage: vardin_screenshots [DIR]   (default: docs), best run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -105,6 +106,8 @@ int main(int argc, char* argv[]) {
 
     ClickTab(form, 4);
     QTest::keyClicks(form.TargetEdit, QStringLiteral("4990"));
+    form.PartsSel->setCurrentIndex(1);
+    form.CombineErrorEdit->setText(QStringLiteral("0.01%"));
     QTest::mouseClick(form.CombineBtn, Qt::LeftButton);
     if (form.PageControl1->currentWidget() != form.CombineSheet ||
         form.CombineMemo->toPlainText().count(QLatin1Char('\n')) < 1) {

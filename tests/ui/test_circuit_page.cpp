@@ -68,10 +68,11 @@ private:
     }
 
 private slots:
-    // The fourth page, after the three designed ones; every box empty, the box unchecked, each
-    // control hinted and named, the names unique among the focus stops on the page.
+    // The fourth page, after the three designed ones (the Combine page follows); every box empty,
+    // the box unchecked, each control hinted and named, the names unique among the focus stops on
+    // the page.
     void pageControlsAndNames() {
-        QCOMPARE(form->PageControl1->count(), 4);
+        QCOMPARE(form->PageControl1->count(), 5);
         QCOMPARE(form->PageControl1->indexOf(form->CircuitSheet), 3);
         QCOMPARE(TabText(), QStringLiteral("Circuit"));
         QCOMPARE(form->CircuitSheet->objectName(), QStringLiteral("CircuitSheet"));
