@@ -26,13 +26,6 @@ const QString kNoSearch = QStringLiteral("click go to calculate the values");
 const char* const kBoxes[] = {"LoadEdit",       "TapCurrentEdit", "TotalMinEdit", "TotalMaxEdit",
                               "CurrentMinEdit", "CurrentMaxEdit", "MaxPowerEdit", "VoltageTolEdit"};
 
-// The accessible objects on the screen that take the focus, depth first.
-void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
-    if (a == nullptr || a->state().invisible) return;
-    if (a->state().focusable) out << a;
-    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
-}
-
 // "Box=text" pairs, typed in that order.
 using Typed = QStringList;
 

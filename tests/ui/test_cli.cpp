@@ -214,7 +214,7 @@ const CombineInputs kCombineCases[] = {
     {"series of three E6, a ratio", "9e3", "9e3", 1, 1, "0.002", 0, false},
     {"parallel E96", "3.3", "3.3", 0, 2, "1%", 4, false},
     {"mixed E48", "12345", "12345", 1, 3, "0.05%", 3, false},
-    {"parallel of three E192 below the range", "0.5", "0.5", 1, 2, "0.001", 5, false},
+    {"parallel E192 below the range", "0.5", "0.5", 0, 2, "0.001", 5, false},
     {"none within: above the range", "1e8", "1e8", 1, 0, "1%", 2, false},
 };
 

@@ -24,20 +24,6 @@
 
 namespace {
 
-// What a screen reader calls an object: a combo box by the label it is the buddy of.
-QString Spoken(QAccessibleInterface* a) {
-    const auto labels = a->relations(QAccessible::Label);
-    return a->role() == QAccessible::ComboBox && !labels.isEmpty()
-               ? labels.first().first->text(QAccessible::Name)
-               : a->text(QAccessible::Name);
-}
-
-void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
-    if (a == nullptr || a->state().invisible) return;
-    if (a->state().focusable) out << a;
-    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
-}
-
 // The page's inputs as typed and picked.
 struct Typed {
     QString target;
@@ -204,8 +190,8 @@ private slots:
         row("above the range", {"25e6", 0, 0, "1%", 2}, {25e6f, 2, K::Any, 0.01f, E::E24}, '.', false);
         row("below the range", {"0.3", 1, 0, "2%", 0}, {0.3f, 3, K::Any, 0.02f, E::E6}, '.', false);
         row("decimal comma", {"1,37e3", 0, 0, "0,5%", 2}, {1370, 2, K::Any, 0.005f, E::E24}, ',');
-        row("decimal comma, E192 below a member", {"0,5", 1, 2, "0,001", 5},
-            {0.5f, 3, K::Parallel, 0.001f, E::E192}, ',');
+        row("decimal comma, E192 below a member", {"0,5", 0, 2, "0,001", 5},
+            {0.5f, 2, K::Parallel, 0.001f, E::E192}, ',');
     }
     void searchFillsTheMemo() {
         QFETCH(Typed, typed);
