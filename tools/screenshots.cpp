@@ -4,9 +4,11 @@
 //   Plot     the plot of that search's pairs, opened from the memo, the front walked to its second pair,
 //   Tune     after a click on the lower resistor of the schematic and one step of the track bar,
 //   About    after a click on "about",
-//   Circuit  with a regulator's feedback pin typed in: its bias current, a total window, 1 % on the voltages.
+//   Circuit  with a regulator's feedback pin typed in: its bias current, a total window, 1 % on the voltages,
+//   Combine  4.99 kOhm from up to three E24 resistors within 0.01 %, after a click on "Combine".
 // usage: vardin_screenshots [DIR]   (default: docs), best run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -100,5 +102,17 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the Circuit page is not in front\n");
         return 1;
     }
-    return Save(form, dir, "circuit") ? 0 : 1;
+    if (!Save(form, dir, "circuit")) return 1;
+
+    ClickTab(form, 4);
+    QTest::keyClicks(form.TargetEdit, QStringLiteral("4990"));
+    form.PartsSel->setCurrentIndex(1);
+    form.CombineErrorEdit->setText(QStringLiteral("0.01%"));
+    QTest::mouseClick(form.CombineBtn, Qt::LeftButton);
+    if (form.PageControl1->currentWidget() != form.CombineSheet ||
+        form.CombineMemo->toPlainText().count(QLatin1Char('\n')) < 1) {
+        std::fprintf(stderr, "the Combine page lists no combinations\n");
+        return 1;
+    }
+    return Save(form, dir, "combine") ? 0 : 1;
 }

@@ -64,6 +64,14 @@ constexpr SpokenName kSpokenNames[] = {
     {"CurrentMaxEdit", "current, maximum"},
     {"MaxPowerEdit", "maximum power"},
     {"VoltageTolEdit", "voltage tolerance"},
+    // Combine; its bad values' error box names the box by this name too, the combo boxes are
+    // told by the labels they are the buddies of, the button apart from the page's tab
+    {"TargetEdit", "target"},
+    {"PartsSel", "parts"},
+    {"TopologySel", "topology"},
+    {"CombineErrorEdit", "relative error"},
+    {"CombineBtn", "find combinations"},
+    {"CombineMemo", "combinations"},
 };
 
 }  // namespace

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "Vardin1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +34,7 @@
 #include "MessageBoxes.h"
 #include "MyStrings.h"
 #include "Repeats.h"
+#include "Results.h"
 #include "Schematic.h"
 #include "ScreenFit.h"
 #include "Series.h"
@@ -52,10 +57,36 @@ const char* const kDefaultMax = "10e6";
 const char* const kCircuitTab = "Circuit";
 const char* const kCircuitTabSet = "Circuit \u2022";
 
-// A Circuit page box that holds no term: the message names the box as a listener hears it.
-[[noreturn]] void BadTerm(const QLineEdit* edit, const std::string& what) {
-    throw Extended::Fault("Circuit page, " + edit->accessibleName().toStdString() + ": '" +
+const char* const kCircuitPage = "Circuit page";
+const char* const kCombinePage = "Combine page";
+
+// A box that holds no term: the message names the page and the box as a listener hears it.
+[[noreturn]] void BadTerm(const char* page, const QLineEdit* edit, const std::string& what) {
+    throw Extended::Fault(std::string(page) + ", " + edit->accessibleName().toStdString() + ": '" +
                           edit->text().toStdString() + "' " + what);
+}
+[[noreturn]] void BadTerm(const QLineEdit* edit, const std::string& what) {
+    BadTerm(kCircuitPage, edit, what);
+}
+
+// The Combine page's choices, in their items' order.
+const char* const kPartsItems[] = {"2", "3"};
+constexpr struct {
+    const char* text;
+    Combine::Kinds kinds;
+} kTopologyItems[] = {{"any", Combine::Kinds::Any},
+                      {"series", Combine::Kinds::Series},
+                      {"parallel", Combine::Kinds::Parallel},
+                      {"mixed", Combine::Kinds::Mixed}};
+
+// Lines go into a memo a block of kLinesPerBlock at a time, joined by line separators:
+// QTextDocument spends about 2 us on each block, so a block per line would cost four times the
+// search itself. The text reads back with one '\n' per line.
+constexpr int kLinesPerBlock = 16;
+void AddLine(QString& text, int& lines, const char* line, std::size_t size) {
+    if (lines > 0) text += lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+    text += QLatin1String(line, static_cast<qsizetype>(size));
+    ++lines;
 }
 
 }  // namespace
@@ -114,10 +145,13 @@ void TForm1::CreateControls() {
     AboutSheet->setObjectName(QStringLiteral("AboutSheet"));
     CircuitSheet = new QWidget;
     CircuitSheet->setObjectName(QStringLiteral("CircuitSheet"));
+    CombineSheet = new QWidget;
+    CombineSheet->setObjectName(QStringLiteral("CombineSheet"));
     CreateAutoFitPage();
     CreateTunePage();
     CreateAboutPage();
     CreateCircuitPage();
+    CreateCombinePage();
 
     {
         const QSignalBlocker block(PageControl1);
@@ -125,6 +159,7 @@ void TForm1::CreateControls() {
         PageControl1->addTab(Tune, QStringLiteral("Tune"));
         PageControl1->addTab(AboutSheet, QStringLiteral("About"));
         PageControl1->addTab(CircuitSheet, QString::fromLatin1(kCircuitTab));
+        PageControl1->addTab(CombineSheet, QStringLiteral("Combine"));
         PageControl1->setCurrentWidget(Tune);  // as designed; FormCreate brings AutoFit to the front
     }
     setTabOrder(Memo1, PageControl1);
@@ -294,6 +329,42 @@ void TForm1::CreateCircuitPage() {
         "list a pair only when its voltage stays within the error whatever the tolerances do");
 }
 
+// In tab order: the target and the parts, the topology and the error, the button, the memo.
+void TForm1::CreateCombinePage() {
+    const FormBuilder on(CombineSheet);
+    constexpr int kBox = 64;
+    constexpr int kRight = 184;
+    constexpr int kRightBox = 248;
+    const auto combo = [&](const char* name, int left, int top, int width, const char* hint) {
+        auto* box = FormBuilder::Place(new QComboBox(CombineSheet), name, left, top, width, 21);
+        FormBuilder::SetHint(box, hint);
+        return box;
+    };
+    on.Label("TargetEditLabel", 8, 11, "target");
+    TargetEdit = on.Edit("TargetEdit", kBox, 8, 72, 21, "", "the resistance to make, as 4990 or 4.99e3");
+    on.Label("TargetEditUnit", kBox + 76, 11, "Ohm");
+    QLabel* parts = on.Label("PartsSelLabel", kRight, 11, "parts");
+    PartsSel = combo("PartsSel", kRightBox, 8, 48, "at most this many resistors");
+    for (const char* item : kPartsItems) PartsSel->addItem(QString::fromLatin1(item));
+    parts->setBuddy(PartsSel);
+    QLabel* topology = on.Label("TopologySelLabel", 8, 37, "topology");
+    TopologySel = combo("TopologySel", kBox, 34, 72, "how the resistors are joined");
+    for (const auto& item : kTopologyItems) TopologySel->addItem(QString::fromLatin1(item.text));
+    topology->setBuddy(TopologySel);
+    on.Label("CombineErrorEditLabel", kRight, 37, "error");
+    CombineErrorEdit = on.Edit("CombineErrorEdit", kRightBox, 34, 64, 21, separator_ == '.' ? "0.1%" : "0,1%",
+                               "the accepted relative error, as 0.1% or 0.001");
+    CombineSeriesLabel = on.Label("CombineSeriesLabel", 8, 65, "");
+    CombineBtn =
+        on.Button("CombineBtn", kRightBox, 60, 75, 25, "Combine", "list every combination within the error");
+    CombineMemo = FormBuilder::Place(new TMemo(CombineSheet), "CombineMemo", 0, 90, 353, 112);
+    CombineMemo->setFont(WindowStyle::FixedFont());
+    CombineMemo->setReadOnly(true);
+    CombineMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    CombineMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    FormBuilder::SetHint(CombineMemo, "the combinations, the closest first; right click to copy them as CSV");
+}
+
 template <class Sender, class Signal>
 void TForm1::On(Sender* sender, Signal signal, void (TForm1::*handler)()) {
     connect(sender, signal, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
@@ -335,6 +406,11 @@ void TForm1::ConnectEvents() {
 
     for (QLineEdit* edit : CircuitEdits()) On(edit, &QLineEdit::textChanged, &TForm1::CircuitChange);
     On(WorstCaseCheck, &QCheckBox::toggled, &TForm1::CircuitChange);
+
+    On(CombineBtn, &QPushButton::clicked, &TForm1::CombineBtnClick);
+    connect(CombineMemo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Run([&] { ShowCombineMenu(pos); }); });
+    connect(CombineMemo, &QPlainTextEdit::textChanged, this, [this] { combinationsShown_ = false; });
 }
 
 // Typed text leaves no item selected.
@@ -374,6 +450,7 @@ void TForm1::FormCreate() {
     }
     W.Reihe = ESeries::Reihe(ESeries::Id::E24);
     W.Tol = 0.01f;
+    ShowCombineSeries();
     Memo1->clear();
     W.MaxErr = 0.01f;
     W.ParSel = Divider::Selection::None;
@@ -505,11 +582,7 @@ void TForm1::gobtnClick() {
     header->adjustSize();
     Memo1Pairs->Begin(W, variable, circuit);
 
-    // Lines are collected and shown in one edit; a fault shows those made so far. They go
-    // into the document a block of kLinesPerBlock at a time, joined by line separators:
-    // QTextDocument spends about 2 us on each block, so a block per line would cost four
-    // times the search itself. The text reads back with one '\n' per line.
-    constexpr int kLinesPerBlock = 16;
+    // Lines are collected and shown in one edit (AddLine); a fault shows those made so far.
     const BusyCursor busy;
     QString text;
     int lines = 0;
@@ -527,12 +600,7 @@ void TForm1::gobtnClick() {
     lastSearch_ = options;
     try {
         Divider::Search(W, variable, options, Divider::PairSink([&](const Divider::ListedPair& pair) {
-                            if (lines > 0) {
-                                text +=
-                                    lines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
-                            }
-                            text += QLatin1String(pair.line.data(), static_cast<qsizetype>(pair.line.size()));
-                            ++lines;
+                            AddLine(text, lines, pair.line.data(), pair.line.size());
                             Memo1Pairs->Add(pair);
                         }));
     } catch (...) {
@@ -594,6 +662,7 @@ void TForm1::ReiheSelChange() {
     const ESeries::Info& series = ESeries::kAll[static_cast<std::size_t>(index)];
     W.Reihe = ESeries::Reihe(series.id);
     W.Tol = series.tol;
+    ShowCombineSeries();
 }
 
 // ---------------------------------------------------------------- schematic
@@ -758,19 +827,23 @@ void TForm1::CircuitChange() {
 // False for an empty box (the term is not used); else its number in single precision, a
 // percentage ("1%") where allowed.
 bool TForm1::ReadTerm(const QLineEdit* edit, float& value, bool percent) const {
+    return ReadPageTerm(kCircuitPage, edit, value, percent);
+}
+
+bool TForm1::ReadPageTerm(const char* page, const QLineEdit* edit, float& value, bool percent) const {
     std::string number = edit->text().trimmed().toStdString();
     if (number.empty()) return false;
     const bool hundredths = percent && number.back() == '%';
     if (hundredths) number.pop_back();
     Extended::Real read = 0;
     if (!Convert::TryStrToFloat(number, read, separator_))
-        BadTerm(edit, "is not a valid floating point value");
+        BadTerm(page, edit, "is not a valid floating point value");
     Extended::CheckedReal v(read);
     if (hundredths) v = v / 100;
     try {
         value = Extended::Store(v);
     } catch (const Extended::Fault&) {
-        BadTerm(edit, "is beyond single precision");
+        BadTerm(page, edit, "is beyond single precision");
     }
     return true;
 }
@@ -800,6 +873,89 @@ Divider::Circuit TForm1::ReadCircuit() const {
     }
     circuit.worstCase = WorstCaseCheck->isChecked();
     return circuit;
+}
+
+// ---------------------------------------------------------------- Combine
+
+// The series "go" searches with: the last one picked in the series box.
+void TForm1::ShowCombineSeries() {
+    const ESeries::Info& series = ESeries::InfoOf(ESeries::IdOfReihe(W.Reihe));
+    CombineSeriesLabel->setText(QString::fromLatin1(series.name) +
+                                QStringLiteral(" (AutoFit page), 1 Ohm to 10 MOhm"));
+    CombineSeriesLabel->adjustSize();
+}
+
+Combine::Request TForm1::ReadCombine() const {
+    Combine::Request request;
+    if (!ReadPageTerm(kCombinePage, TargetEdit, request.target, false))
+        BadTerm(kCombinePage, TargetEdit, "is not a valid floating point value");
+    if (!(request.target > 0)) BadTerm(kCombinePage, TargetEdit, "must be above 0");
+    if (!ReadPageTerm(kCombinePage, CombineErrorEdit, request.error, true))
+        BadTerm(kCombinePage, CombineErrorEdit, "is not a valid floating point value");
+    if (!(request.error >= 0 && request.error < 1))
+        BadTerm(kCombinePage, CombineErrorEdit, "is out of range: from 0 up to below 100%");
+    request.parts = PartsSel->currentIndex() + 2;
+    request.kinds = kTopologyItems[static_cast<std::size_t>(std::max(TopologySel->currentIndex(), 0))].kinds;
+    request.values = Combine::SeriesValues(ESeries::IdOfReihe(W.Reihe), kCombineMin, kCombineMax);
+    return request;
+}
+
+// The header, then a line per combination; none within the error: the closest below a line saying so.
+void TForm1::CombineBtnClick() {
+    CombineMemo->clear();
+    combinations_.clear();
+    const Combine::Request request = ReadCombine();
+    const BusyCursor busy;
+    Combine::Result result = Combine::Search(request);
+    QString text;
+    int lines = 0;
+    const auto add = [&](const std::string& line) { AddLine(text, lines, line.data(), line.size()); };
+    add(Combine::Header());
+    for (const Combine::Combination& c : result.combinations) add(Combine::Line(c, separator_));
+    if (result.combinations.empty()) {
+        add(result.any ? "none within the error; the closest:" : "none within the error");
+        if (result.any) add(Combine::Line(result.closest, separator_));
+    }
+    CombineMemo->AppendLines(text);
+    combinations_ = std::move(result.combinations);
+    combinationsShown_ = true;
+}
+
+QByteArray TForm1::CombineCsv() const {
+    std::string csv = "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n";
+    for (const Combine::Combination& c : combinations_) {
+        csv += Results::Shortest(c.value) + ',' + Results::Shortest(c.error);
+        for (std::size_t i = 0; i < c.parts.size(); ++i) {
+            csv += ',';
+            if (static_cast<int>(i) < Combine::Parts(c.topology)) csv += Results::Shortest(c.parts[i]);
+        }
+        csv += ',';
+        csv += Combine::Name(c.topology);
+        csv += '\n';
+    }
+    return QByteArray::fromStdString(csv);
+}
+
+QMenu* TForm1::CreateCombineMenu() {
+    QMenu* menu = CombineMemo->createStandardContextMenu();
+    menu->addSeparator();
+    QAction* copy = menu->addAction(QStringLiteral("Copy as CSV"));
+    copy->setObjectName(QStringLiteral("copyCsv"));
+    copy->setEnabled(combinationsShown_);
+    connect(copy, &QAction::triggered, this, [this] {
+        Run([this] {
+            auto* mime = new QMimeData;
+            mime->setData(QStringLiteral("text/plain"), CombineCsv());
+            QGuiApplication::clipboard()->setMimeData(mime);
+        });
+    });
+    return menu;
+}
+
+void TForm1::ShowCombineMenu(const QPoint& pos) {
+    QMenu* menu = CreateCombineMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(CombineMemo->viewport()->mapToGlobal(pos));
 }
 
 // ---------------------------------------------------------------- About

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The main window: the AutoFit, Tune, About and Circuit pages around one result memo.
+// The main window: the AutoFit, Tune, About and Circuit pages around one result memo, and the
+// Combine page with a memo of its own.
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "Combine.h"
 #include "Controls.h"
 #include "Divider.h"
 #include "Memo.h"
@@ -36,6 +40,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPoint;
 class QPushButton;
 class QSlider;
 class QTabWidget;
@@ -65,6 +71,7 @@ public:
     QWidget* Tune;
     QWidget* AboutSheet;
     QWidget* CircuitSheet;
+    QWidget* CombineSheet;
 
     // AutoFit page.
     QFrame* Panel1;
@@ -135,6 +142,18 @@ public:
     QLineEdit* VoltageTolEdit;
     QCheckBox* WorstCaseCheck;
 
+    // Combine page: one value from two or three members of the AutoFit page's series between
+    // kCombineMin and kCombineMax.
+    static constexpr float kCombineMin = 1.0f;
+    static constexpr float kCombineMax = 10e6f;
+    QLineEdit* TargetEdit;
+    QComboBox* PartsSel;     // "2", "3"
+    QComboBox* TopologySel;  // "any", "series", "parallel", "mixed"
+    QLineEdit* CombineErrorEdit;
+    QLabel* CombineSeriesLabel;
+    QPushButton* CombineBtn;
+    TMemo* CombineMemo;
+
     // The schematic's hint: its tool tip from when the Tune page comes to the front until the
     // AutoFit page does (the About page keeps it).
     QString Image1Hint;
@@ -148,6 +167,16 @@ public:
     Divider::Circuit ReadCircuit() const;
     // The options the last search of "go" ran with (the default ones before the first).
     const Divider::SearchOptions& LastSearch() const { return lastSearch_; }
+
+    // The Combine page's inputs as its search takes them; a box that holds no such number throws,
+    // naming it.
+    Combine::Request ReadCombine() const;
+    // The combinations CombineMemo lists as CSV ('.' in numbers, ',' between fields); the header
+    // alone before the first search.
+    QByteArray CombineCsv() const;
+    // CombineMemo's context menu: the standard one and "Copy as CSV", enabled while the memo shows
+    // the last search unchanged. The caller owns it.
+    QMenu* CreateCombineMenu();
 
 public slots:
     void FormCreate();
@@ -182,6 +211,8 @@ public slots:
 
     void CircuitChange();
 
+    void CombineBtnClick();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,6 +226,7 @@ private:
     void CreateTunePage();
     void CreateAboutPage();
     void CreateCircuitPage();
+    void CreateCombinePage();
     void NameControls();  // the accessible names
     void ConnectEvents();
 
@@ -220,13 +252,18 @@ private:
     void StepResistor(float (*step)(std::uint8_t, float), float& value, QLineEdit* edit);
     std::array<QLineEdit*, 8> CircuitEdits() const;
     bool ReadTerm(const QLineEdit* edit, float& value, bool percent = false) const;
+    bool ReadPageTerm(const char* page, const QLineEdit* edit, float& value, bool percent) const;
     bool ReadPositiveTerm(const QLineEdit* edit, float& value) const;
     void ReadBounds(const QLineEdit* min, const QLineEdit* max, float& low, float& high) const;
     float TunedVoltage() const;
+    void ShowCombineSeries();
+    void ShowCombineMenu(const QPoint& pos);
     void ApplySizeRule();
     QSize FrameExtra() const;
     void FitOnScreen(const QSize& outer);
     Divider::SearchOptions lastSearch_;
+    std::vector<Combine::Combination> combinations_;  // CombineMemo's, while combinationsShown_
+    bool combinationsShown_ = false;
     QSize appliedExtra_;
     bool framed_ = false;
 };

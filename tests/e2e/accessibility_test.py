@@ -5,7 +5,7 @@ with a session bus and an AT-SPI bus of its own, and reads the program's accessi
 
 usage: accessibility_test.py VARDIN OPENBOX_RC
 
-Each of the four pages is brought to the front by a click on its tab; then every object on the screen that
+Each of the five pages is brought to the front by a click on its tab; then every object on the screen that
 takes the focus has a non-empty name, unique on the page (a combo box goes by the label it is labelled by,
 as Qt names one by its current item; the page tab list carries its current tab's name, as Qt gives it). A
 few controls carry the names and descriptions (their hints) a listener hears.
@@ -27,7 +27,7 @@ from window_test import Failure, Skip, check, log
 SYSTEM_PYTHON = "/usr/bin/python3"
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 OVERALL_TIMEOUT = 100
-PAGES = ("AutoFit", "Tune", "About", "Circuit")
+PAGES = ("AutoFit", "Tune", "About", "Circuit", "Combine")
 # Per page, names a listener hears and the description that comes with each ("" for none checked).
 HEARD = {
     "AutoFit": [("result list", "dclick to  clear"), ("top voltage", "the upper voltage"),
@@ -48,6 +48,11 @@ HEARD = {
                 ("voltage tolerance", "how far each given voltage may stray, as 1% or 0.01; empty: exact"),
                 ("worst case",
                  "list a pair only when its voltage stays within the error whatever the tolerances do")],
+    "Combine": [("result list", "dclick to  clear"), ("target", "the resistance to make, as 4990 or 4.99e3"),
+                ("parts", "at most this many resistors"), ("topology", "how the resistors are joined"),
+                ("relative error", "the accepted relative error, as 0.1% or 0.001"),
+                ("find combinations", "list every combination within the error"),
+                ("combinations", "the combinations, the closest first; right click to copy them as CSV")],
 }
 
 

@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "WindowFixture.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+QString Spoken(QAccessibleInterface* a) {
+    const auto labels = a->relations(QAccessible::Label);
+    return a->role() == QAccessible::ComboBox && !labels.isEmpty()
+               ? labels.first().first->text(QAccessible::Name)
+               : a->text(QAccessible::Name);
+}
+
+void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
+    if (a == nullptr || a->state().invisible) return;
+    if (a->state().focusable) out << a;
+    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
+}
 
 void WindowFixture::init() {
     recorder.Clear();

@@ -3,6 +3,7 @@
 // confirmation boxes recorded instead of shown, and the user's clicks and keys.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -12,8 +13,15 @@
 #include "ErrorRecorder.h"
 #include "Vardin1.h"
 
+class QAccessibleInterface;
 class QLineEdit;
 class QWidget;
+
+// What a screen reader calls an object: its name, and for a combo box (which Qt names by its
+// current item on Linux) its label.
+QString Spoken(QAccessibleInterface* a);
+// The accessible objects on the screen under a that take the focus, depth first.
+void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out);
 
 class WindowFixture : public QObject {
     Q_OBJECT

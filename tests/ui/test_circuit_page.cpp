@@ -26,13 +26,6 @@ const QString kNoSearch = QStringLiteral("click go to calculate the values");
 const char* const kBoxes[] = {"LoadEdit",       "TapCurrentEdit", "TotalMinEdit", "TotalMaxEdit",
                               "CurrentMinEdit", "CurrentMaxEdit", "MaxPowerEdit", "VoltageTolEdit"};
 
-// The accessible objects on the screen that take the focus, depth first.
-void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
-    if (a == nullptr || a->state().invisible) return;
-    if (a->state().focusable) out << a;
-    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
-}
-
 // "Box=text" pairs, typed in that order.
 using Typed = QStringList;
 
@@ -68,10 +61,11 @@ private:
     }
 
 private slots:
-    // The fourth page, after the three designed ones; every box empty, the box unchecked, each
-    // control hinted and named, the names unique among the focus stops on the page.
+    // The fourth page, after the three designed ones (the Combine page follows); every box empty,
+    // the box unchecked, each control hinted and named, the names unique among the focus stops on
+    // the page.
     void pageControlsAndNames() {
-        QCOMPARE(form->PageControl1->count(), 4);
+        QCOMPARE(form->PageControl1->count(), 5);
         QCOMPARE(form->PageControl1->indexOf(form->CircuitSheet), 3);
         QCOMPARE(TabText(), QStringLiteral("Circuit"));
         QCOMPARE(form->CircuitSheet->objectName(), QStringLiteral("CircuitSheet"));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // vardin-cli against the window: the same inputs give the window's header and memo lines byte
 // for byte, the same end state and the same faults, except for inputs the CLI refuses as usage
-// (kCliOnly); and the memo's CSV is the CLI's CSV.
+// (kCliOnly); and the memo's CSV is the CLI's CSV. The Combine page's memo is vardin-cli combine's
+// text, its CSV the CLI's.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -194,6 +195,42 @@ QStringList CircuitCliArgs(const CircuitInputs& c) {
     return a;
 }
 
+// The Combine page's inputs: the target as the window and as the CLI take it, the PartsSel and
+// TopologySel items, the error and the ReiheSel item; only --target given takes the CLI's defaults.
+struct CombineInputs {
+    const char* name;
+    const char* target;
+    const char* cliTarget;
+    int parts;
+    int topology;
+    const char* error;
+    int series;
+    bool onlyTarget;
+};
+const CombineInputs kCombineCases[] = {
+    {"the defaults: 4.99 k, two E24", "4990", "4.99k", 0, 0, "0.1%", 2, true},
+    {"a member alone, no error", "4700", "4700", 0, 0, "0", 2, false},
+    {"three E12, 0.5 %", "1370", "1370", 1, 0, "0.5%", 1, false},
+    {"series of three E6, a ratio", "9e3", "9e3", 1, 1, "0.002", 0, false},
+    {"parallel E96", "3.3", "3.3", 0, 2, "1%", 4, false},
+    {"mixed E48", "12345", "12345", 1, 3, "0.05%", 3, false},
+    {"parallel E192 below the range", "0.5", "0.5", 0, 2, "0.001", 5, false},
+    {"none within: above the range", "1e8", "1e8", 1, 0, "1%", 2, false},
+};
+
+QStringList CombineCliArgs(const CombineInputs& c, const char* format) {
+    static const char* const kSeries[] = {"E6", "E12", "E24", "E48", "E96", "E192"};
+    static const char* const kTopologies[] = {"any", "series", "parallel", "mixed"};
+    QStringList a{QStringLiteral("combine"), QStringLiteral("--target"), S(c.cliTarget)};
+    if (!c.onlyTarget) {
+        a << QStringLiteral("--series") << S(kSeries[c.series]) << QStringLiteral("--parts")
+          << QString::number(c.parts + 2) << QStringLiteral("--topology") << S(kTopologies[c.topology])
+          << QStringLiteral("--error") << S(c.error);
+    }
+    a << QStringLiteral("--format") << S(format);
+    return a;
+}
+
 }  // namespace
 
 class CliTest : public WindowFixture {
@@ -318,6 +355,46 @@ private slots:
         QCOMPARE(cli.out, WindowText());
         const int lines = static_cast<int>(WindowText().count('\n')) - 1;
         QCOMPARE(cli.code, lines > 0 ? 0 : 1);
+    }
+
+    // The Combine page's memo is vardin-cli combine's text for the same settings (the CLI's
+    // defaults the page's start state), its CSV the CLI's CSV; none within the error: the header
+    // alone from the CLI, exit 1.
+    void combineTextIsTheWindows_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(std::size(kCombineCases)); ++i)
+            QTest::newRow(kCombineCases[i].name) << i;
+    }
+    void combineTextIsTheWindows() {
+        QFETCH(int, index);
+        if (RunCli({QStringLiteral("combine"), QStringLiteral("--help")}).code != 0)
+            QSKIP("vardin-cli has no combine command");
+        const CombineInputs& c = kCombineCases[index];
+        form->ReiheSel->setCurrentIndex(c.series);
+        form->ReiheSelChange();
+        ShowPage(form->CombineSheet);
+        form->TargetEdit->setText(S(c.target));
+        form->PartsSel->setCurrentIndex(c.parts);
+        form->TopologySel->setCurrentIndex(c.topology);
+        form->CombineErrorEdit->setText(S(c.error));
+        Click(form->CombineBtn);
+        QCOMPARE(recorder.errors, QStringList());
+        const QStringList memo = form->CombineMemo->toPlainText().split(QLatin1Char('\n'));
+
+        const Cli text = RunCli(CombineCliArgs(c, "text"));
+        const Cli csv = RunCli(CombineCliArgs(c, "csv"));
+        if (memo.size() > 1 && memo[1].startsWith(QLatin1String("none within the error"))) {
+            QCOMPARE(text.out, (memo.first() + QLatin1Char('\n')).toLatin1());
+            QCOMPARE(text.code, 1);
+            QCOMPARE(csv.out, form->CombineCsv());
+            QCOMPARE(csv.code, 1);
+            return;
+        }
+        QVERIFY(memo.size() > 1);
+        QCOMPARE(text.out, (memo.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());
+        QCOMPARE(text.code, 0);
+        QCOMPARE(csv.out, form->CombineCsv());
+        QCOMPARE(csv.code, 0);
     }
 
     // The memo's CSV: the CLI's, enabled while the memo shows the last search unchanged.

@@ -31,22 +31,6 @@ namespace {
 
 const char* const kDefaultLine = "  1.60k   4.70k   6.300k  -    5.16m    1.270   37.89m";
 
-// What a screen reader calls an object: its name, and for a combo box (which Qt names by its
-// current item on Linux) its label.
-QString Spoken(QAccessibleInterface* a) {
-    const auto labels = a->relations(QAccessible::Label);
-    return a->role() == QAccessible::ComboBox && !labels.isEmpty()
-               ? labels.first().first->text(QAccessible::Name)
-               : a->text(QAccessible::Name);
-}
-
-// The accessible objects on the screen that take the focus, depth first.
-void CollectFocusable(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
-    if (a == nullptr || a->state().invisible) return;
-    if (a->state().focusable) out << a;
-    for (int i = 0; i < a->childCount(); ++i) CollectFocusable(a->child(i), out);
-}
-
 }  // namespace
 
 class WindowTest : public WindowFixture {
