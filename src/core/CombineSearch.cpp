@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+// Combine::Search: the combinations whose value lies in a window around the target, found by
+// walking the sorted values. Every topology's value rises with each of its parts, so for a
+// prefix (a, or a <= b) the partners within the window form one run of the sorted values, and
+// that run moves down as the prefix grows. The walks steer by the values in double (a few
+// units in the last place from the real value) over a window widened by far more than that and
+// than the single's rounding; the exact value (Combine::Value, Combine::Error) decides each
+// candidate, so the result is SearchEvery's.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "Combine.h"
+#include "Extended.h"
+
+namespace Combine {
+namespace {
+
+double Par(double a, double b) { return a * b / (a + b); }
+
+// The floats of one sign as ordered integers.
+std::uint32_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+float FromBits(std::uint32_t u) {
+    float f = 0;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+// Error(value, target), an overflow taken as above every bound.
+float ErrorOrInfinity(float value, float target) {
+    try {
+        return Error(value, target);
+    } catch (const Extended::Fault&) {
+        return std::numeric_limits<float>::infinity();
+    }
+}
+
+// The window of values in double, around every float value whose error lies within +-bound (an
+// interval: the error rises with the value), widened past the rounding of the doubles, of the
+// extended real and of the single it is stored into.
+struct Window {
+    double lo, hi;
+};
+
+Window WindowOf(float target, float bound) {
+    const std::uint32_t t = Bits(target), top = Bits(std::numeric_limits<float>::max());
+    // The smallest float with error >= -bound, the largest with error <= bound.
+    std::uint32_t lo = 0, hi = top;
+    if (ErrorOrInfinity(0.0f, target) < -bound) {
+        std::uint32_t below = 0, at = t;  // error(below) < -bound <= error(at)
+        while (at - below > 1) {
+            const std::uint32_t mid = below + (at - below) / 2;
+            (ErrorOrInfinity(FromBits(mid), target) < -bound ? below : at) = mid;
+        }
+        lo = at;
+    }
+    if (!(ErrorOrInfinity(FromBits(top), target) <= bound)) {
+        std::uint32_t at = t, above = top;  // error(at) <= bound < error(above)
+        while (above - at > 1) {
+            const std::uint32_t mid = at + (above - at) / 2;
+            (ErrorOrInfinity(FromBits(mid), target) <= bound ? at : above) = mid;
+        }
+        hi = at;
+    }
+    constexpr double kRelative = 0x1p-20, kAbsolute = 0x1p-140;  // denormal singles round absolutely
+    return {FromBits(lo) * (1 - kRelative) - kAbsolute, FromBits(hi) * (1 + kRelative) + kAbsolute};
+}
+
+// The value of a prefix joined with a partner, in double.
+using Join = double (*)(double, double);
+double Add(double a, double b) { return a + b; }
+
+struct Shape {
+    Topology topology;
+    Join prefix;   // a with b (three parts)
+    Join partner;  // the prefix with the last part
+    bool ordered;  // the last part is at least the one before it
+};
+constexpr Shape kPairs[] = {{Topology::Series2, nullptr, Add, true},
+                            {Topology::Parallel2, nullptr, Par, true}};
+constexpr Shape kTriples[] = {{Topology::Series3, Add, Add, true},
+                              {Topology::Parallel3, Par, Par, true},
+                              {Topology::ParallelSeries, Par, Add, false},
+                              {Topology::SeriesParallel, Add, Par, false}};
+
+// Over the prefixes p = from, from + 1, ... whose values prefixOf(p) rise with p, each with the
+// partners k from first = (ordered ? p : 0) to the end of v: visit(p, first, kLo, kHi) with [kLo, kHi)
+// the partners within [w.lo, w.hi]. A prefix whose partners all lie above the window is visited
+// with kLo = kHi = first and ends the run (the later ones lie above too); one whose partners all
+// lie below, with kLo = kHi = m. Returns whether the first prefix already lay above (so does every
+// later run that starts higher). Each pointer moves down only: O(m) steps a run, plus the visits.
+template <class PrefixOf, class Visit>
+bool Run(const std::vector<double>& v, std::size_t from, const Shape& s, PrefixOf prefixOf, const Window& w,
+         Visit visit) {
+    const std::size_t m = v.size();
+    std::size_t kLo = m, kHi = m;
+    for (std::size_t p = from; p < m; ++p) {
+        const double x = prefixOf(p);
+        const std::size_t first = s.ordered ? p : 0;
+        if (s.partner(x, v[first]) > w.hi) {
+            visit(p, first, first, first);
+            return p == from;
+        }
+        if (s.partner(x, v[m - 1]) < w.lo) {
+            visit(p, first, m, m);
+            continue;
+        }
+        kHi = std::max(kHi, first);
+        while (kHi > first && s.partner(x, v[kHi - 1]) > w.hi) --kHi;
+        kLo = std::clamp(kLo, first, kHi);
+        while (kLo > first && s.partner(x, v[kLo - 1]) >= w.lo) --kLo;
+        visit(p, first, kLo, kHi);
+    }
+    return false;
+}
+
+// Every taken combination's indices whose approximate value lies in the window:
+// visit(topology, i, j, first, kLo, kHi) with the last part's run [kLo, kHi) of those from first
+// (j unused for pairs, i and j for a single).
+template <class Visit>
+void Walk(const Request& r, const std::vector<double>& v, const Window& w, Visit visit) {
+    const std::size_t m = v.size();
+    const auto lo = std::lower_bound(v.begin(), v.end(), w.lo) - v.begin();
+    const auto hi = std::upper_bound(v.begin(), v.end(), w.hi) - v.begin();
+    visit(Topology::Single, 0, 0, 0, static_cast<std::size_t>(lo), static_cast<std::size_t>(hi));
+    if (r.parts < 2) return;
+    for (const Shape& s : kPairs) {
+        if (!Takes(r.kinds, s.topology)) continue;
+        Run(
+            v, 0, s, [&](std::size_t i) { return v[i]; }, w,
+            [&](std::size_t i, std::size_t first, std::size_t kLo, std::size_t kHi) {
+                visit(s.topology, i, 0, first, kLo, kHi);
+            });
+    }
+    if (r.parts < 3) return;
+    for (const Shape& s : kTriples) {
+        if (!Takes(r.kinds, s.topology)) continue;
+        for (std::size_t i = 0; i < m; ++i) {
+            const bool above = Run(
+                v, i, s, [&](std::size_t j) { return s.prefix(v[i], v[j]); }, w,
+                [&](std::size_t j, std::size_t first, std::size_t kLo, std::size_t kHi) {
+                    visit(s.topology, i, j, first, kLo, kHi);
+                });
+            if (above) break;
+        }
+    }
+}
+
+Combination Make(Topology t, float a, float b, float c, float target) {
+    Combination k;
+    k.topology = t;
+    k.parts = {a, b, c};
+    k.value = Value(t, k.parts);
+    k.error = Error(k.value, target);
+    return k;
+}
+
+// The value of the indices' parts in double (a single is k, a pair (i, k), three parts (i, j, k)).
+double Approx(Topology t, double a, double b, double c) {
+    switch (t) {
+        case Topology::Single: return c;
+        case Topology::Series2: return a + c;
+        case Topology::Parallel2: return Par(a, c);
+        case Topology::Series3: return a + b + c;
+        case Topology::Parallel3: return Par(Par(a, b), c);
+        case Topology::ParallelSeries: return Par(a, b) + c;
+        case Topology::SeriesParallel: return Par(a + b, c);
+    }
+    return c;
+}
+
+// The combination of the indices: a single is k, a pair (i, k), three parts (i, j, k).
+Combination Make(Topology t, const std::vector<float>& f, std::size_t i, std::size_t j, std::size_t k,
+                 float target) {
+    switch (Parts(t)) {
+        case 1: return Make(t, f[k], 0, 0, target);
+        case 2: return Make(t, f[i], f[k], 0, target);
+        default: return Make(t, f[i], f[j], f[k], target);
+    }
+}
+
+// Every combination within +-bound.
+std::vector<Combination> Within(const Request& r, const std::vector<double>& v, float bound) {
+    std::vector<Combination> found;
+    Walk(r, v, WindowOf(r.target, bound),
+         [&](Topology t, std::size_t i, std::size_t j, std::size_t, std::size_t kLo, std::size_t kHi) {
+             for (std::size_t k = kLo; k < kHi; ++k) {
+                 const Combination c = Make(t, r.values, i, j, k, r.target);
+                 if (std::fabs(c.error) <= bound) found.push_back(c);
+             }
+         });
+    return found;
+}
+
+// The |error| of a combination nearest to the target (by the doubles: an upper bound on the
+// smallest |error|, close to it).
+float NearError(const Request& r, const std::vector<double>& v) {
+    const double target = r.target;
+    const std::size_t m = v.size();
+    double best = std::numeric_limits<double>::infinity();
+    Topology bt = Topology::Single;
+    std::size_t bi = 0, bj = 0, bk = 0;
+    const auto consider = [&](Topology t, std::size_t i, std::size_t j, std::size_t k) {
+        const double d = std::fabs(Approx(t, v[i], v[j], v[k]) - target);
+        if (d < best) best = d, bt = t, bi = i, bj = j, bk = k;
+    };
+    // The window of the target alone: the partners just below and at or above it.
+    Walk(r, v, Window{target, target},
+         [&](Topology t, std::size_t i, std::size_t j, std::size_t first, std::size_t kLo, std::size_t) {
+             if (kLo > first) consider(t, i, j, kLo - 1);
+             if (kLo < m) consider(t, i, j, kLo);
+         });
+    return std::fabs(Make(bt, r.values, bi, bj, bk, r.target).error);
+}
+
+// What the walks take: values ascending, distinct, finite and above 0; a finite target above 0.
+bool Walkable(const Request& r) {
+    if (!(r.target > 0) || !std::isfinite(r.target)) return false;
+    for (std::size_t i = 0; i < r.values.size(); ++i) {
+        if (!(r.values[i] > 0) || !std::isfinite(r.values[i])) return false;
+        if (i > 0 && !(r.values[i - 1] < r.values[i])) return false;
+    }
+    return true;
+}
+
+// Raises the fault SearchEvery meets: a value or an error beyond the float range. Each taken
+// topology's largest value is the one of its largest parts, and the error rises with the value.
+void CheckOverflow(const Request& r) {
+    const float top = r.values.back();
+    for (const Topology t : kTopologies) {
+        if (Parts(t) > std::max(r.parts, 1) || !Takes(r.kinds, t)) continue;
+        Error(Value(t, {top, top, top}), r.target);
+    }
+}
+
+}  // namespace
+
+Result Search(const Request& request) {
+    if (!Walkable(request)) return SearchEvery(request);
+    Result result;
+    if (request.values.empty()) return result;
+    CheckOverflow(request);
+    result.any = true;
+    const std::vector<double> v(request.values.begin(), request.values.end());
+    if (request.error >= 0) result.combinations = Within(request, v, request.error);
+    std::vector<Combination>& found = result.combinations;
+    if (!found.empty()) {
+        result.closest = *std::min_element(found.begin(), found.end(), Before);
+    } else {
+        const std::vector<Combination> near = Within(request, v, NearError(request, v));
+        result.closest = *std::min_element(near.begin(), near.end(), Before);
+    }
+    if (found.size() > request.best) {
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(request.best),
+                          found.end(), Before);
+        found.resize(request.best);
+    } else {
+        std::sort(found.begin(), found.end(), Before);
+    }
+    return result;
+}
+
+}  // namespace Combine
