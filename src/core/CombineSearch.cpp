@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "Combine.h"
 #include "Extended.h"
@@ -72,49 +73,41 @@ Window WindowOf(float target, float bound) {
     return {FromBits(lo) * (1 - kRelative) - kAbsolute, FromBits(hi) * (1 + kRelative) + kAbsolute};
 }
 
-// The value of a prefix joined with a partner, in double.
-using Join = double (*)(double, double);
-double Add(double a, double b) { return a + b; }
-
-struct Shape {
-    Topology topology;
-    Join prefix;   // a with b (three parts)
-    Join partner;  // the prefix with the last part
-    bool ordered;  // the last part is at least the one before it
+// The joins in double: the walks' steering.
+struct Add {
+    double operator()(double a, double b) const { return a + b; }
 };
-constexpr Shape kPairs[] = {{Topology::Series2, nullptr, Add, true},
-                            {Topology::Parallel2, nullptr, Par, true}};
-constexpr Shape kTriples[] = {{Topology::Series3, Add, Add, true},
-                              {Topology::Parallel3, Par, Par, true},
-                              {Topology::ParallelSeries, Par, Add, false},
-                              {Topology::SeriesParallel, Add, Par, false}};
+struct Parallel {
+    double operator()(double a, double b) const { return Par(a, b); }
+};
 
 // Over the prefixes p = from, from + 1, ... whose values prefixOf(p) rise with p, each with the
-// partners k from first = (ordered ? p : 0) to the end of v: visit(p, first, kLo, kHi) with [kLo, kHi)
-// the partners within [w.lo, w.hi]. A prefix whose partners all lie above the window is visited
-// with kLo = kHi = first and ends the run (the later ones lie above too); one whose partners all
-// lie below, with kLo = kHi = m. Returns whether the first prefix already lay above (so does every
-// later run that starts higher). Each pointer moves down only: O(m) steps a run, plus the visits.
-template <class PrefixOf, class Visit>
-bool Run(const std::vector<double>& v, std::size_t from, const Shape& s, PrefixOf prefixOf, const Window& w,
-         Visit visit) {
+// partners k from first = (ordered ? p : 0) to the end of v, joined by partner: visit(p, first,
+// kLo, kHi) with [kLo, kHi) the partners within [w.lo, w.hi]. A prefix whose partners all lie
+// above the window is visited with kLo = kHi = first and ends the run (the later ones lie above
+// too); one whose partners all lie below, with kLo = kHi = m. Returns whether the first prefix
+// already lay above (so does every later run that starts higher). Each pointer moves down only:
+// O(m) steps a run, plus the visits.
+template <class Partner, class PrefixOf, class Visit>
+bool Run(const std::vector<double>& v, std::size_t from, bool ordered, Partner partner, PrefixOf prefixOf,
+         const Window& w, Visit visit) {
     const std::size_t m = v.size();
     std::size_t kLo = m, kHi = m;
     for (std::size_t p = from; p < m; ++p) {
         const double x = prefixOf(p);
-        const std::size_t first = s.ordered ? p : 0;
-        if (s.partner(x, v[first]) > w.hi) {
+        const std::size_t first = ordered ? p : 0;
+        if (partner(x, v[first]) > w.hi) {
             visit(p, first, first, first);
             return p == from;
         }
-        if (s.partner(x, v[m - 1]) < w.lo) {
+        if (partner(x, v[m - 1]) < w.lo) {
             visit(p, first, m, m);
             continue;
         }
         kHi = std::max(kHi, first);
-        while (kHi > first && s.partner(x, v[kHi - 1]) > w.hi) --kHi;
+        while (kHi > first && partner(x, v[kHi - 1]) > w.hi) --kHi;
         kLo = std::clamp(kLo, first, kHi);
-        while (kLo > first && s.partner(x, v[kLo - 1]) >= w.lo) --kLo;
+        while (kLo > first && partner(x, v[kLo - 1]) >= w.lo) --kLo;
         visit(p, first, kLo, kHi);
     }
     return false;
@@ -130,26 +123,34 @@ void Walk(const Request& r, const std::vector<double>& v, const Window& w, Visit
     const auto hi = std::upper_bound(v.begin(), v.end(), w.hi) - v.begin();
     visit(Topology::Single, 0, 0, 0, static_cast<std::size_t>(lo), static_cast<std::size_t>(hi));
     if (r.parts < 2) return;
-    for (const Shape& s : kPairs) {
-        if (!Takes(r.kinds, s.topology)) continue;
+    // a <= b: the pair's partner b from a on.
+    const auto pairs = [&](Topology t, auto partner) {
+        if (!Takes(r.kinds, t)) return;
         Run(
-            v, 0, s, [&](std::size_t i) { return v[i]; }, w,
+            v, 0, true, partner, [&](std::size_t i) { return v[i]; }, w,
             [&](std::size_t i, std::size_t first, std::size_t kLo, std::size_t kHi) {
-                visit(s.topology, i, 0, first, kLo, kHi);
+                visit(t, i, 0, first, kLo, kHi);
             });
-    }
+    };
+    pairs(Topology::Series2, Add{});
+    pairs(Topology::Parallel2, Parallel{});
     if (r.parts < 3) return;
-    for (const Shape& s : kTriples) {
-        if (!Takes(r.kinds, s.topology)) continue;
+    // a <= b, then c from b on (ordered) or any c.
+    const auto triples = [&](Topology t, auto prefix, auto partner, bool ordered) {
+        if (!Takes(r.kinds, t)) return;
         for (std::size_t i = 0; i < m; ++i) {
             const bool above = Run(
-                v, i, s, [&](std::size_t j) { return s.prefix(v[i], v[j]); }, w,
+                v, i, ordered, partner, [&](std::size_t j) { return prefix(v[i], v[j]); }, w,
                 [&](std::size_t j, std::size_t first, std::size_t kLo, std::size_t kHi) {
-                    visit(s.topology, i, j, first, kLo, kHi);
+                    visit(t, i, j, first, kLo, kHi);
                 });
             if (above) break;
         }
-    }
+    };
+    triples(Topology::Series3, Add{}, Add{}, true);
+    triples(Topology::Parallel3, Parallel{}, Parallel{}, true);
+    triples(Topology::ParallelSeries, Parallel{}, Add{}, false);
+    triples(Topology::SeriesParallel, Add{}, Parallel{}, false);
 }
 
 Combination Make(Topology t, float a, float b, float c, float target) {
@@ -239,6 +240,64 @@ void CheckOverflow(const Request& r) {
     }
 }
 
+// The first n of found in Before's order, in that order. The leading keys, |error| and then the
+// number of parts, are packed with the index in one integer; a run of equal keys goes by its
+// largest shares, each worked out once, then the topology and the parts: Before's order where
+// Before sees the same shares (checked; else by Before itself).
+std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
+    n = std::min(n, found.size());
+    constexpr int kIndexBits = 30;
+    if (found.size() >> kIndexBits) {  // beyond the packed index: Before alone
+        const auto nth = found.begin() + static_cast<std::ptrdiff_t>(n);
+        std::partial_sort(found.begin(), nth, found.end(), Before);
+        found.erase(nth, found.end());
+        return found;
+    }
+    if (n == 0) return {};
+    std::vector<std::uint64_t> keys(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Combination& c = found[i];
+        const std::uint64_t lead =
+            std::uint64_t{Bits(std::fabs(c.error))} << 2 | std::uint64_t(Parts(c.topology));
+        keys[i] = lead << kIndexBits | i;
+    }
+    const auto lead = [](std::uint64_t k) { return k >> kIndexBits; };
+    const auto of = [&](std::uint64_t k) -> const Combination& {
+        return found[k & ((1u << kIndexBits) - 1)];
+    };
+    auto end = keys.end();
+    if (n < keys.size()) {
+        // The first n, and every other with the lead of the n-th.
+        const auto nth = keys.begin() + static_cast<std::ptrdiff_t>(n);
+        std::nth_element(keys.begin(), nth, keys.end());
+        const std::uint64_t last = lead(*nth);
+        end = std::partition(nth, keys.end(), [&](std::uint64_t k) { return lead(k) == last; });
+    }
+    std::sort(keys.begin(), end);
+    std::vector<std::pair<double, std::uint64_t>> shares;
+    const auto before = [&](std::uint64_t a, std::uint64_t b) { return Before(of(a), of(b)); };
+    for (auto run = keys.begin(); run != end;) {
+        const std::uint64_t key = lead(*run);
+        const auto next = std::find_if(run, end, [&](std::uint64_t k) { return lead(k) != key; });
+        if (next - run > 1) {
+            shares.clear();
+            for (auto k = run; k != next; ++k) shares.emplace_back(LargestShare(of(*k)), *k);
+            std::sort(shares.begin(), shares.end(), [&](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first < b.first;
+                const Combination &ca = of(a.second), &cb = of(b.second);
+                if (ca.topology != cb.topology) return ca.topology < cb.topology;
+                return ca.parts < cb.parts;
+            });
+            std::transform(shares.begin(), shares.end(), run, [](const auto& s) { return s.second; });
+            if (!std::is_sorted(run, next, before)) std::sort(run, next, before);
+        }
+        run = next;
+    }
+    std::vector<Combination> ranked(n);
+    std::transform(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n), ranked.begin(), of);
+    return ranked;
+}
+
 }  // namespace
 
 Result Search(const Request& request) {
@@ -248,20 +307,16 @@ Result Search(const Request& request) {
     CheckOverflow(request);
     result.any = true;
     const std::vector<double> v(request.values.begin(), request.values.end());
-    if (request.error >= 0) result.combinations = Within(request, v, request.error);
-    std::vector<Combination>& found = result.combinations;
+    std::vector<Combination> found;
+    if (request.error >= 0) found = Within(request, v, request.error);
     if (!found.empty()) {
-        result.closest = *std::min_element(found.begin(), found.end(), Before);
+        result.closest =
+            request.best > 0 ? Combination() : *std::min_element(found.begin(), found.end(), Before);
+        result.combinations = Ranked(std::move(found), request.best);
+        if (!result.combinations.empty()) result.closest = result.combinations.front();
     } else {
         const std::vector<Combination> near = Within(request, v, NearError(request, v));
         result.closest = *std::min_element(near.begin(), near.end(), Before);
-    }
-    if (found.size() > request.best) {
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(request.best),
-                          found.end(), Before);
-        found.resize(request.best);
-    } else {
-        std::sort(found.begin(), found.end(), Before);
     }
     return result;
 }
