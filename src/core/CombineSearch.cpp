@@ -7,10 +7,12 @@
 // than the single's rounding; the exact value (Combine::Value, Combine::Error) decides each
 // candidate, so the result is SearchEvery's.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "Combine.h"
@@ -86,14 +88,25 @@ struct Parallel {
 // kLo, kHi) with [kLo, kHi) the partners within [w.lo, w.hi]. A prefix whose partners all lie
 // above the window is visited with kLo = kHi = first and ends the run (the later ones lie above
 // too); one whose partners all lie below, with kLo = kHi = m. Returns whether the first prefix
-// already lay above (so does every later run that starts higher). Each pointer moves down only:
-// O(m) steps a run, plus the visits.
+// already lay above (so does every later run that starts higher). Of the prefixes all below, only
+// the last is visited. Each pointer moves down only: O(m) steps a run, plus the visits.
 template <class Partner, class PrefixOf, class Visit>
 bool Run(const std::vector<double>& v, std::size_t from, bool ordered, Partner partner, PrefixOf prefixOf,
          const Window& w, Visit visit) {
     const std::size_t m = v.size();
     std::size_t kLo = m, kHi = m;
-    for (std::size_t p = from; p < m; ++p) {
+    // The prefixes whose partners all lie below form the run's start: bisected, the last visited.
+    std::size_t below = from, start = m;  // below: maybe all below; start: not all below
+    while (below < start) {
+        const std::size_t mid = below + (start - below) / 2;
+        if (partner(prefixOf(mid), v[m - 1]) < w.lo) {
+            below = mid + 1;
+        } else {
+            start = mid;
+        }
+    }
+    if (start > from) visit(start - 1, ordered ? start - 1 : 0, m, m);
+    for (std::size_t p = start; p < m; ++p) {
         const double x = prefixOf(p);
         const std::size_t first = ordered ? p : 0;
         if (partner(x, v[first]) > w.hi) {
@@ -240,10 +253,35 @@ void CheckOverflow(const Request& r) {
     }
 }
 
+// Whether LargestShare may give other bits for the same parts inside Before (the x87's excess
+// precision, or a multiply-add contracted otherwise where it is inlined): then each run's order
+// is checked against Before.
+#if FLT_EVAL_METHOD != 0 || defined(__FP_FAST_FMA)
+constexpr bool kSharesMayDiffer = true;
+#else
+constexpr bool kSharesMayDiffer = false;
+#endif
+
+// Orders keys by their bits from low up, keeping the order of keys equal in them: a pass of
+// 11 bits at a time, the least significant first.
+void RadixSort(std::vector<std::uint64_t>& keys, int low) {
+    constexpr int kDigitBits = 11;
+    constexpr std::uint64_t kDigits = 1u << kDigitBits;
+    std::uint64_t any = 0;
+    for (const std::uint64_t k : keys) any |= k;
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int shift = low; shift < 64 && (any >> shift) != 0; shift += kDigitBits) {
+        std::vector<std::size_t> start(kDigits + 1);
+        for (const std::uint64_t k : keys) ++start[((k >> shift) & (kDigits - 1)) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const std::uint64_t k : keys) sorted[start[(k >> shift) & (kDigits - 1)]++] = k;
+        keys.swap(sorted);
+    }
+}
+
 // The first n of found in Before's order, in that order. The leading keys, |error| and then the
 // number of parts, are packed with the index in one integer; a run of equal keys goes by its
-// largest shares, each worked out once, then the topology and the parts: Before's order where
-// Before sees the same shares (checked; else by Before itself).
+// largest shares, each worked out once, then the topology and the parts: Before's order.
 std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
     n = std::min(n, found.size());
     constexpr int kIndexBits = 30;
@@ -273,7 +311,12 @@ std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
         const std::uint64_t last = lead(*nth);
         end = std::partition(nth, keys.end(), [&](std::uint64_t k) { return lead(k) == last; });
     }
-    std::sort(keys.begin(), end);
+    if (end == keys.end()) {
+        RadixSort(keys, kIndexBits);
+        end = keys.end();  // a buffer of its own
+    } else {
+        std::sort(keys.begin(), end);
+    }
     std::vector<std::pair<double, std::uint64_t>> shares;
     const auto before = [&](std::uint64_t a, std::uint64_t b) { return Before(of(a), of(b)); };
     for (auto run = keys.begin(); run != end;) {
@@ -289,7 +332,7 @@ std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
                 return ca.parts < cb.parts;
             });
             std::transform(shares.begin(), shares.end(), run, [](const auto& s) { return s.second; });
-            if (!std::is_sorted(run, next, before)) std::sort(run, next, before);
+            if (kSharesMayDiffer && !std::is_sorted(run, next, before)) std::sort(run, next, before);
         }
         run = next;
     }
