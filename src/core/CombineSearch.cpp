@@ -75,31 +75,40 @@ Window WindowOf(float target, float bound) {
     return {FromBits(lo) * (1 - kRelative) - kAbsolute, FromBits(hi) * (1 + kRelative) + kAbsolute};
 }
 
-// The joins in double: the walks' steering.
+// The joins in double, and the partner c that joins a prefix x into a given value y (the value
+// rises with c): the walks compare the partners with these bounds. Their rounding moves the value
+// they stand for by a few units in the last place of a double (for a||c, a rounding of x - y
+// changes c by as much as it is worth: the value moves with c times x / (x + c) = (x - y) / x).
 struct Add {
     double operator()(double a, double b) const { return a + b; }
+    static double PartnerFor(double x, double y) { return y - x; }
 };
 struct Parallel {
     double operator()(double a, double b) const { return Par(a, b); }
+    // x || c < x for every c.
+    static double PartnerFor(double x, double y) {
+        return x > y ? x * y / (x - y) : std::numeric_limits<double>::infinity();
+    }
 };
 
 // Over the prefixes p = from, from + 1, ... whose values prefixOf(p) rise with p, each with the
-// partners k from first = (ordered ? p : 0) to the end of v, joined by partner: visit(p, first,
+// partners k from first = (ordered ? p : 0) to the end of v, joined by Partner: visit(p, first,
 // kLo, kHi) with [kLo, kHi) the partners within [w.lo, w.hi]. A prefix whose partners all lie
 // above the window is visited with kLo = kHi = first and ends the run (the later ones lie above
 // too); one whose partners all lie below, with kLo = kHi = m. Returns whether the first prefix
 // already lay above (so does every later run that starts higher). Of the prefixes all below, only
-// the last is visited. Each pointer moves down only: O(m) steps a run, plus the visits.
+// the last is visited. The bounds fall as the prefix rises, so each pointer moves down only: O(m)
+// steps a run, plus the visits.
 template <class Partner, class PrefixOf, class Visit>
-bool Run(const std::vector<double>& v, std::size_t from, bool ordered, Partner partner, PrefixOf prefixOf,
-         const Window& w, Visit visit) {
+bool Run(const std::vector<double>& v, std::size_t from, bool ordered, PrefixOf prefixOf, const Window& w,
+         Visit visit) {
     const std::size_t m = v.size();
     std::size_t kLo = m, kHi = m;
     // The prefixes whose partners all lie below form the run's start: bisected, the last visited.
     std::size_t below = from, start = m;  // below: maybe all below; start: not all below
     while (below < start) {
         const std::size_t mid = below + (start - below) / 2;
-        if (partner(prefixOf(mid), v[m - 1]) < w.lo) {
+        if (v[m - 1] < Partner::PartnerFor(prefixOf(mid), w.lo)) {
             below = mid + 1;
         } else {
             start = mid;
@@ -107,20 +116,20 @@ bool Run(const std::vector<double>& v, std::size_t from, bool ordered, Partner p
     }
     if (start > from) visit(start - 1, ordered ? start - 1 : 0, m, m);
     for (std::size_t p = start; p < m; ++p) {
-        const double x = prefixOf(p);
+        const double x = prefixOf(p), lo = Partner::PartnerFor(x, w.lo), hi = Partner::PartnerFor(x, w.hi);
         const std::size_t first = ordered ? p : 0;
-        if (partner(x, v[first]) > w.hi) {
+        if (v[first] > hi) {
             visit(p, first, first, first);
             return p == from;
         }
-        if (partner(x, v[m - 1]) < w.lo) {
+        if (v[m - 1] < lo) {
             visit(p, first, m, m);
             continue;
         }
         kHi = std::max(kHi, first);
-        while (kHi > first && partner(x, v[kHi - 1]) > w.hi) --kHi;
+        while (kHi > first && v[kHi - 1] > hi) --kHi;
         kLo = std::clamp(kLo, first, kHi);
-        while (kLo > first && partner(x, v[kLo - 1]) >= w.lo) --kLo;
+        while (kLo > first && v[kLo - 1] >= lo) --kLo;
         visit(p, first, kLo, kHi);
     }
     return false;
@@ -139,8 +148,8 @@ void Walk(const Request& r, const std::vector<double>& v, const Window& w, Visit
     // a <= b: the pair's partner b from a on.
     const auto pairs = [&](Topology t, auto partner) {
         if (!Takes(r.kinds, t)) return;
-        Run(
-            v, 0, true, partner, [&](std::size_t i) { return v[i]; }, w,
+        Run<decltype(partner)>(
+            v, 0, true, [&](std::size_t i) { return v[i]; }, w,
             [&](std::size_t i, std::size_t first, std::size_t kLo, std::size_t kHi) {
                 visit(t, i, 0, first, kLo, kHi);
             });
@@ -152,8 +161,8 @@ void Walk(const Request& r, const std::vector<double>& v, const Window& w, Visit
     const auto triples = [&](Topology t, auto prefix, auto partner, bool ordered) {
         if (!Takes(r.kinds, t)) return;
         for (std::size_t i = 0; i < m; ++i) {
-            const bool above = Run(
-                v, i, ordered, partner, [&](std::size_t j) { return prefix(v[i], v[j]); }, w,
+            const bool above = Run<decltype(partner)>(
+                v, i, ordered, [&](std::size_t j) { return prefix(v[i], v[j]); }, w,
                 [&](std::size_t j, std::size_t first, std::size_t kLo, std::size_t kHi) {
                     visit(t, i, j, first, kLo, kHi);
                 });
@@ -263,9 +272,9 @@ constexpr bool kSharesMayDiffer = false;
 #endif
 
 // Orders keys by their bits from low up, keeping the order of keys equal in them: a pass of
-// 11 bits at a time, the least significant first.
+// 12 bits at a time, the least significant first.
 void RadixSort(std::vector<std::uint64_t>& keys, int low) {
-    constexpr int kDigitBits = 11;
+    constexpr int kDigitBits = 12;
     constexpr std::uint64_t kDigits = 1u << kDigitBits;
     std::uint64_t any = 0;
     for (const std::uint64_t k : keys) any |= k;
