@@ -49,6 +49,7 @@ float ErrorOrInfinity(float value, float target) {
 // extended real and of the single it is stored into.
 struct Window {
     double lo, hi;
+    float first = 0, last = 0;  // the floats within the bound: from first to last
 };
 
 Window WindowOf(float target, float bound) {
@@ -72,7 +73,8 @@ Window WindowOf(float target, float bound) {
         hi = at;
     }
     constexpr double kRelative = 0x1p-20, kAbsolute = 0x1p-140;  // denormal singles round absolutely
-    return {FromBits(lo) * (1 - kRelative) - kAbsolute, FromBits(hi) * (1 + kRelative) + kAbsolute};
+    return {FromBits(lo) * (1 - kRelative) - kAbsolute, FromBits(hi) * (1 + kRelative) + kAbsolute,
+            FromBits(lo), FromBits(hi)};
 }
 
 // The joins in double, and the partner c that joins a prefix x into a given value y (the value
@@ -208,14 +210,32 @@ Combination Make(Topology t, const std::vector<float>& f, std::size_t i, std::si
     }
 }
 
-// Every combination within +-bound.
+// Every combination within +-bound. A value from w.first to w.last is within; their errors are
+// kept, a float apart, where the window holds few floats (many combinations share a value).
 std::vector<Combination> Within(const Request& r, const std::vector<double>& v, float bound) {
+    const Window w = WindowOf(r.target, bound);
+    const std::uint32_t base = Bits(w.first), floats = Bits(w.last) - base + 1;
+    constexpr std::uint32_t kKept = 1u << 16;
+    std::vector<float> errors(floats <= kKept ? floats : 0, std::numeric_limits<float>::quiet_NaN());
     std::vector<Combination> found;
-    Walk(r, v, WindowOf(r.target, bound),
+    Walk(r, v, w,
          [&](Topology t, std::size_t i, std::size_t j, std::size_t, std::size_t kLo, std::size_t kHi) {
              for (std::size_t k = kLo; k < kHi; ++k) {
-                 const Combination c = Make(t, r.values, i, j, k, r.target);
-                 if (std::fabs(c.error) <= bound) found.push_back(c);
+                 Combination c;
+                 c.topology = t;
+                 c.parts = Parts(t) == 1   ? std::array<float, 3>{r.values[k], 0, 0}
+                           : Parts(t) == 2 ? std::array<float, 3>{r.values[i], r.values[k], 0}
+                                           : std::array<float, 3>{r.values[i], r.values[j], r.values[k]};
+                 c.value = Value(t, c.parts);
+                 if (!(c.value >= w.first && c.value <= w.last)) continue;
+                 const std::uint32_t at = Bits(c.value) - base;
+                 if (at < errors.size()) {
+                     if (std::isnan(errors[at])) errors[at] = Error(c.value, r.target);
+                     c.error = errors[at];
+                 } else {
+                     c.error = Error(c.value, r.target);
+                 }
+                 found.push_back(c);
              }
          });
     return found;
