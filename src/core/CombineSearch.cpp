@@ -177,15 +177,6 @@ void Walk(const Request& r, const std::vector<double>& v, const Window& w, Visit
     triples(Topology::SeriesParallel, Add{}, Parallel{}, false);
 }
 
-Combination Make(Topology t, float a, float b, float c, float target) {
-    Combination k;
-    k.topology = t;
-    k.parts = {a, b, c};
-    k.value = Value(t, k.parts);
-    k.error = Error(k.value, target);
-    return k;
-}
-
 // The value of the indices' parts in double (a single is k, a pair (i, k), three parts (i, j, k)).
 double Approx(Topology t, double a, double b, double c) {
     switch (t) {
@@ -200,13 +191,13 @@ double Approx(Topology t, double a, double b, double c) {
     return c;
 }
 
-// The combination of the indices: a single is k, a pair (i, k), three parts (i, j, k).
-Combination Make(Topology t, const std::vector<float>& f, std::size_t i, std::size_t j, std::size_t k,
-                 float target) {
+// The parts of the indices: a single is k, a pair (i, k), three parts (i, j, k).
+std::array<float, 3> PartsOf(Topology t, const std::vector<float>& f, std::size_t i, std::size_t j,
+                             std::size_t k) {
     switch (Parts(t)) {
-        case 1: return Make(t, f[k], 0, 0, target);
-        case 2: return Make(t, f[i], f[k], 0, target);
-        default: return Make(t, f[i], f[j], f[k], target);
+        case 1: return {f[k], 0, 0};
+        case 2: return {f[i], f[k], 0};
+        default: return {f[i], f[j], f[k]};
     }
 }
 
@@ -223,9 +214,7 @@ std::vector<Combination> Within(const Request& r, const std::vector<double>& v, 
              for (std::size_t k = kLo; k < kHi; ++k) {
                  Combination c;
                  c.topology = t;
-                 c.parts = Parts(t) == 1   ? std::array<float, 3>{r.values[k], 0, 0}
-                           : Parts(t) == 2 ? std::array<float, 3>{r.values[i], r.values[k], 0}
-                                           : std::array<float, 3>{r.values[i], r.values[j], r.values[k]};
+                 c.parts = PartsOf(t, r.values, i, j, k);
                  c.value = Value(t, c.parts);
                  if (!(c.value >= w.first && c.value <= w.last)) continue;
                  const std::uint32_t at = Bits(c.value) - base;
@@ -259,7 +248,7 @@ float NearError(const Request& r, const std::vector<double>& v) {
              if (kLo > first) consider(t, i, j, kLo - 1);
              if (kLo < m) consider(t, i, j, kLo);
          });
-    return std::fabs(Make(bt, r.values, bi, bj, bk, r.target).error);
+    return std::fabs(Error(Value(bt, PartsOf(bt, r.values, bi, bj, bk)), r.target));
 }
 
 // What the walks take: values ascending, distinct, finite and above 0; a finite target above 0.
@@ -387,7 +376,9 @@ Result Search(const Request& request) {
         result.combinations = Ranked(std::move(found), request.best);
         if (!result.combinations.empty()) result.closest = result.combinations.front();
     } else {
+        // The combination NearError took lies within its own error.
         const std::vector<Combination> near = Within(request, v, NearError(request, v));
+        if (near.empty()) return SearchEvery(request);  // not reached: the walks miss none
         result.closest = *std::min_element(near.begin(), near.end(), Before);
     }
     return result;

@@ -110,12 +110,18 @@ std::vector<ValueSet> ValueSets() {
     };
 }
 
-// Targets at a member, between two, a sum of two, outside the range below and above.
+// Targets at a member, between two, a sum of two, the single nearest a parallel's and a mixed
+// combination's value (up to half a unit of the single off it: at error 0 only the rounding
+// makes that combination the target), outside the range below and above.
 std::vector<std::pair<const char*, float>> TargetsOf(const std::vector<float>& v) {
     const std::size_t mid = v.size() / 2;
     return {
-        {"member", v[mid]},      {"between", std::sqrt(v[mid] * v[mid + 1])},
-        {"sum", v[1] + v[mid]},  {"below", v.front() / 5},
+        {"member", v[mid]},
+        {"between", std::sqrt(v[mid] * v[mid + 1])},
+        {"sum", v[1] + v[mid]},
+        {"rounded parallel", Combine::Value(Topology::Parallel2, {v[mid], v[mid + 1], 0})},
+        {"rounded mixed", Combine::Value(Topology::SeriesParallel, {v[1], v[mid], v[mid + 1]})},
+        {"below", v.front() / 5},
         {"above", v.back() * 5},
     };
 }
