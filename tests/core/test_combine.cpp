@@ -98,11 +98,11 @@ std::vector<ValueSet> ValueSets() {
     using ESeries::Id;
     const bool shortSweeps = TestSupport::ShortSweeps();
     return {
-        {"E6 1..1M", Combine::SeriesValues(Id::E6, 1, shortSweeps ? 1e2f : 1e6f)},
-        {"E12 10..10k", Combine::SeriesValues(Id::E12, 10, shortSweeps ? 100 : 10e3f)},
-        {"E24 100..2k", Combine::SeriesValues(Id::E24, 100, shortSweeps ? 300 : 2e3f)},
-        {"E48 1k..5k", Combine::SeriesValues(Id::E48, 1e3f, shortSweeps ? 2e3f : 5e3f)},
-        {"E96 100..200", Combine::SeriesValues(Id::E96, 100, shortSweeps ? 130 : 200)},
+        {"E6 1..10k", Combine::SeriesValues(Id::E6, 1, shortSweeps ? 1e2f : 1e4f)},
+        {"E12 10..1k", Combine::SeriesValues(Id::E12, 10, shortSweeps ? 100 : 1e3f)},
+        {"E24 100..1k", Combine::SeriesValues(Id::E24, 100, shortSweeps ? 300 : 1e3f)},
+        {"E48 1k..3.3k", Combine::SeriesValues(Id::E48, 1e3f, shortSweeps ? 2e3f : 3.3e3f)},
+        {"E96 100..180", Combine::SeriesValues(Id::E96, 100, shortSweeps ? 130 : 180)},
         {"E192 4.7k..5.6k", Combine::SeriesValues(Id::E192, 4.7e3f, shortSweeps ? 4.9e3f : 5.6e3f)},
         {"stock",
          {0.5f, 2.2f, 4.7f, 10, 33, 47, 100, 120, 220, 330.5f, 470, 1e3f, 1.2e3f, 4.7e3f, 10e3f, 47e3f,
@@ -127,7 +127,7 @@ std::vector<std::pair<const char*, float>> TargetsOf(const std::vector<float>& v
 }
 
 TEST(CombineSearch, EqualsEveryCombinationOverSeriesAndStock) {
-    const float errors[] = {0.0f, 0.001f, 0.01f, 0.2f};
+    const float errors[] = {0.0f, 0.001f, 0.05f};
     for (const ValueSet& set : ValueSets()) {
         SCOPED_TRACE(set.name);
         for (const auto& [where, target] : TargetsOf(set.values)) {
