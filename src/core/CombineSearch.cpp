@@ -194,11 +194,9 @@ double Approx(Topology t, double a, double b, double c) {
 // The parts of the indices: a single is k, a pair (i, k), three parts (i, j, k).
 std::array<float, 3> PartsOf(Topology t, const std::vector<float>& f, std::size_t i, std::size_t j,
                              std::size_t k) {
-    switch (Parts(t)) {
-        case 1: return {f[k], 0, 0};
-        case 2: return {f[i], f[k], 0};
-        default: return {f[i], f[j], f[k]};
-    }
+    if (t == Topology::Single) return {f[k], 0, 0};
+    if (t <= Topology::Parallel2) return {f[i], f[k], 0};
+    return {f[i], f[j], f[k]};
 }
 
 // Every combination within +-bound. A value from w.first to w.last is within; their errors are
