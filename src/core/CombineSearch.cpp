@@ -79,8 +79,8 @@ Window WindowOf(float target, float bound) {
 
 // The joins in double, and the partner c that joins a prefix x into a given value y (the value
 // rises with c): the walks compare the partners with these bounds. Their rounding moves the value
-// they stand for by a few units in the last place of a double (for a||c, a rounding of x - y
-// changes c by as much as it is worth: the value moves with c times x / (x + c) = (x - y) / x).
+// they stand for by a few units in the last place of a double (for x||c, the rounding of x - y
+// may move c by up to ulp(x) / (x - y) of it, and the value moves by (x - y) / x of that).
 struct Add {
     double operator()(double a, double b) const { return a + b; }
     static double PartnerFor(double x, double y) { return y - x; }
