@@ -151,8 +151,6 @@ Result SearchEvery(const Request& request) {
     return result;
 }
 
-Result Search(const Request& request) { return SearchEvery(request); }
-
 std::vector<float> SeriesValues(ESeries::Id id, float min, float max) {
     std::vector<float> values;
     float v = ESeries::Round(id, min);
