@@ -100,12 +100,14 @@ double LargestShare(const Combination& c) {
     return 1.0;
 }
 
+std::int64_t ShareRank(const Combination& c) { return std::llround(std::ldexp(LargestShare(c), 40)); }
+
 bool Before(const Combination& a, const Combination& b) {
     const float ea = std::fabs(a.error), eb = std::fabs(b.error);
     if (ea != eb) return ea < eb;
     const int pa = Parts(a.topology), pb = Parts(b.topology);
     if (pa != pb) return pa < pb;
-    const double sa = LargestShare(a), sb = LargestShare(b);
+    const std::int64_t sa = ShareRank(a), sb = ShareRank(b);
     if (sa != sb) return sa < sb;
     if (a.topology != b.topology) return a.topology < b.topology;
     return a.parts < b.parts;

@@ -72,8 +72,13 @@ float Error(float value, float target);
 // part, 1/2 for two equal parts in series or in parallel).
 double LargestShare(const Combination& c);
 
-// The ranking: |error|, then fewer parts, then the smaller largest share, then the topology's order
-// above, then the parts in order.
+// The largest share on a grid of 2^-40: equal shares worked out by different formulas (or on
+// another platform, where a multiply-add may be fused) compare equal, so their tie goes by the
+// topology and the parts everywhere.
+std::int64_t ShareRank(const Combination& c);
+
+// The ranking: |error|, then fewer parts, then the smaller largest share (ShareRank), then the
+// topology's order above, then the parts in order.
 bool Before(const Combination& a, const Combination& b);
 
 // Every combination within the error, ranked, each set of parts once per topology (the orders

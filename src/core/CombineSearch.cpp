@@ -269,7 +269,7 @@ void CheckOverflow(const Request& r) {
     }
 }
 
-// Whether LargestShare may give other bits for the same parts inside Before (the x87's excess
+// Whether ShareRank may give other values for the same parts inside Before (the x87's excess
 // precision, or a multiply-add contracted otherwise where it is inlined): then each run's order
 // is checked against Before.
 #if FLT_EVAL_METHOD != 0 || defined(__FP_FAST_FMA)
@@ -297,7 +297,7 @@ void RadixSort(std::vector<std::uint64_t>& keys, int low) {
 
 // The first n of found in Before's order, in that order. The leading keys, |error| and then the
 // number of parts, are packed with the index in one integer; a run of equal keys goes by its
-// largest shares, each worked out once, then the topology and the parts: Before's order.
+// largest shares' ranks, each worked out once, then the topology and the parts: Before's order.
 std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
     n = std::min(n, found.size());
     constexpr int kIndexBits = 30;
@@ -333,14 +333,14 @@ std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
     } else {
         std::sort(keys.begin(), end);
     }
-    std::vector<std::pair<double, std::uint64_t>> shares;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> shares;
     const auto before = [&](std::uint64_t a, std::uint64_t b) { return Before(of(a), of(b)); };
     for (auto run = keys.begin(); run != end;) {
         const std::uint64_t key = lead(*run);
         const auto next = std::find_if(run, end, [&](std::uint64_t k) { return lead(k) != key; });
         if (next - run > 1) {
             shares.clear();
-            for (auto k = run; k != next; ++k) shares.emplace_back(LargestShare(of(*k)), *k);
+            for (auto k = run; k != next; ++k) shares.emplace_back(ShareRank(of(*k)), *k);
             std::sort(shares.begin(), shares.end(), [&](const auto& a, const auto& b) {
                 if (a.first != b.first) return a.first < b.first;
                 const Combination &ca = of(a.second), &cb = of(b.second);

@@ -367,8 +367,6 @@ private slots:
     }
     void combineTextIsTheWindows() {
         QFETCH(int, index);
-        if (RunCli({QStringLiteral("combine"), QStringLiteral("--help")}).code != 0)
-            QSKIP("vardin-cli has no combine command");
         const CombineInputs& c = kCombineCases[index];
         form->ReiheSel->setCurrentIndex(c.series);
         form->ReiheSelChange();
