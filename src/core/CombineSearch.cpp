@@ -334,7 +334,6 @@ std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
         std::sort(keys.begin(), end);
     }
     std::vector<std::pair<std::int64_t, std::uint64_t>> shares;
-    const auto before = [&](std::uint64_t a, std::uint64_t b) { return Before(of(a), of(b)); };
     for (auto run = keys.begin(); run != end;) {
         const std::uint64_t key = lead(*run);
         const auto next = std::find_if(run, end, [&](std::uint64_t k) { return lead(k) != key; });
@@ -348,7 +347,10 @@ std::vector<Combination> Ranked(std::vector<Combination> found, std::size_t n) {
                 return ca.parts < cb.parts;
             });
             std::transform(shares.begin(), shares.end(), run, [](const auto& s) { return s.second; });
-            if (kSharesMayDiffer && !std::is_sorted(run, next, before)) std::sort(run, next, before);
+            if constexpr (kSharesMayDiffer) {
+                const auto before = [&](std::uint64_t a, std::uint64_t b) { return Before(of(a), of(b)); };
+                if (!std::is_sorted(run, next, before)) std::sort(run, next, before);
+            }
         }
         run = next;
     }
