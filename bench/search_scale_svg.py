@@ -137,8 +137,8 @@ def main():
     parser.add_argument("json", nargs="+", help="JSON[=LABEL]")
     args = parser.parse_args()
     curves = []
-    for spec in args.json:
-        path, _, text = (spec, "", "") if os.path.exists(spec) else spec.rpartition("=")
+    for arg in args.json:
+        path, _, text = (arg, "", "") if os.path.exists(arg) else arg.rpartition("=")
         curves.append((text or os.path.basename(path), read_points(path, args.name)))
     svg = plot(curves, args.name)
     with open(args.out, "w") as f:
