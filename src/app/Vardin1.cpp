@@ -922,17 +922,8 @@ void TForm1::CombineBtnClick() {
 }
 
 QByteArray TForm1::CombineCsv() const {
-    std::string csv = "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n";
-    for (const Combine::Combination& c : combinations_) {
-        csv += Results::Shortest(c.value) + ',' + Results::Shortest(c.error);
-        for (std::size_t i = 0; i < c.parts.size(); ++i) {
-            csv += ',';
-            if (static_cast<int>(i) < Combine::Parts(c.topology)) csv += Results::Shortest(c.parts[i]);
-        }
-        csv += ',';
-        csv += Combine::Name(c.topology);
-        csv += '\n';
-    }
+    std::string csv = Combine::kCsvHeader;
+    for (const Combine::Combination& c : combinations_) Combine::AppendCsv(csv, c);
     return QByteArray::fromStdString(csv);
 }
 

@@ -89,18 +89,6 @@ Inputs ReadInputs(const CombineArgs& a) {
     return in;
 }
 
-// value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology: the parts a topology does not join empty.
-void AppendCsv(std::string& out, const Combine::Combination& c) {
-    out += Results::Shortest(c.value) + "," + Results::Shortest(c.error);
-    for (std::size_t i = 0; i < 3; ++i) {
-        out += ',';
-        if (static_cast<int>(i) < Combine::Parts(c.topology)) out += Results::Shortest(c.parts[i]);
-    }
-    out += ',';
-    out += Combine::Name(c.topology);
-    out += '\n';
-}
-
 void AppendJson(std::string& out, const Combine::Combination& c) {
     out += "{\"value_ohm\": " + Number(c.value) + ", \"error\": " + Number(c.error) + ", \"parts_ohm\": [";
     for (int i = 0; i < Combine::Parts(c.topology); ++i) {
@@ -122,9 +110,9 @@ void Write(const Inputs& in, const Combine::Result& result, const std::string* f
             }
             break;
         case Format::Csv:
-            b += "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n";
+            b += Combine::kCsvHeader;
             for (const Combine::Combination& c : result.combinations) {
-                AppendCsv(b, c);
+                Combine::AppendCsv(b, c);
                 out.Wrote();
             }
             break;

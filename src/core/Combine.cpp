@@ -6,6 +6,7 @@
 
 #include "Extended.h"
 #include "MyStrings.h"
+#include "Results.h"
 
 namespace Combine {
 namespace {
@@ -183,6 +184,19 @@ std::string Line(const Combination& c, char separator) {
     return MyStrings::FloatToEng(kValueDecimals, kValueWidth, true, c.value, separator) + "  " +
            MyStrings::FloatToEng(kErrorDecimals, kErrorWidth, true, c.error, separator) + "  " +
            Padded(parts, kPartsWidth) + "  " + Name(c.topology);
+}
+
+const char* const kCsvHeader = "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n";
+
+void AppendCsv(std::string& out, const Combination& c) {
+    out += Results::Shortest(c.value) + "," + Results::Shortest(c.error);
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+        out += ',';
+        if (static_cast<int>(i) < Parts(c.topology)) out += Results::Shortest(c.parts[i]);
+    }
+    out += ',';
+    out += Name(c.topology);
+    out += '\n';
 }
 
 }  // namespace Combine

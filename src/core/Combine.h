@@ -96,4 +96,9 @@ std::vector<float> SeriesValues(ESeries::Id id, float min, float max);
 std::string Header();
 std::string Line(const Combination& c, char separator = '.');
 
+// The CSV of vardin-cli combine --format csv and the window's copy: the header line, and a line per
+// combination with each number's shortest text ('.' always), the parts a topology does not join empty.
+extern const char* const kCsvHeader;  // "value_ohm,error,part_a_ohm,part_b_ohm,part_c_ohm,topology\n"
+void AppendCsv(std::string& out, const Combination& c);
+
 }  // namespace Combine
